@@ -1,0 +1,242 @@
+#pragma once
+// The installer's one settings object: the setup script, the current
+// language file, the variable store, the wizard's page table and, once an
+// installation run has begun, its installation log.  Built by the entry
+// before any window exists; everything else reads its settings through it.
+// It takes no lock: the UI thread leaves it alone while the worker runs.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PageTable.h"
+#include "ProgramRunner.h"
+#include "SetupScript.h"
+#include "SystemFacts.h"
+
+class InstallLog;
+
+// The busy indicator the UI shows while the settings load (a wait cursor).
+// The factory is called once, after ProgramFiles is set; the object it returns
+// lives to the end of loading, also when loading throws, and its destructor
+// restores what was shown before.
+class LoadingIndicator {
+public:
+    virtual ~LoadingIndicator() = default;
+};
+using LoadingIndicatorFactory = std::function<std::unique_ptr<LoadingIndicator>()>;
+
+// The finish page's check boxes, read from FINISH_DIALOG when the finish
+// page is enabled.  All false by default.
+struct FinishFlags {
+    bool viewReadmeCheckBox = false;      // Show_ViewReadme_CheckBox
+    bool viewReadmeChecked = false;       // Show_ViewReadme_Checked
+    bool runApplicationCheckBox = false;  // Show_RunApplication_CheckBox
+    bool runApplicationChecked = false;   // Show_RunApplication_Checked
+};
+
+class SetupContext {
+public:
+    using VariableMap = std::map<std::string, std::string>;
+
+    // Upper bounds of one expansion.  A value that refers to itself, directly
+    // or through others, would otherwise be expanded forever: expansion stops
+    // after this many replacements, or before a replacement that would make
+    // the text longer than its starting length plus kMaxExpansionGrowth
+    // bytes, and leaves the rest of the text as it stands.
+    static constexpr int kMaxReplacements = 4096;
+    static constexpr std::size_t kMaxExpansionGrowth = 64 * 1024;
+
+    // Loads everything, in this order (later keys are expanded with the
+    // variables set before them):
+    //  1. ProgramFiles (facts.programFilesDir, else "C:\Program Files");
+    //  2. the loading indicator, when a factory is given;
+    //  3. the folder variables SetupDir ... TempDir from the facts;
+    //  4. Setup.ini from the program's folder;
+    //  5. the script keys down to SetupLanguages, with CommonFiles set
+    //     between ForceRestart and DefaultInstallationPath;
+    //  6. the language file: DefaultSetupLanguage (expanded) + ".dat", or
+    //     "English.dat" when that is empty, from the program's folder;
+    //  7. the remaining keys, the dialog texts of the language file, the page
+    //     table;
+    //  8. last, that `archivePath` exists (by default "setup.zip" relative
+    //     to the current directory).
+    // Throws FileException(2) naming "Setup.ini" or the language file (the
+    // bare name, without folder) when it cannot be opened, and
+    // FileException(1) naming `archivePath` when that does not exist.
+    //
+    // The program's folder: SetupDir holds the text of facts.programFile
+    // before its last backslash or slash, exactly as written (a program at
+    // the root of a drive gives "C:").  Files are opened as that folder, the
+    // separator found, and the name, so that native tools and tests can load
+    // a setup from host paths while Windows paths work unchanged (Windows
+    // takes either separator).  A program file without any separator reads
+    // its files by bare name from the current directory.
+    explicit SetupContext(const SystemFacts& facts, std::string archivePath = "setup.zip",
+                          LoadingIndicatorFactory indicator = {});
+    // Does what Close does, when it has not run; never throws.
+    ~SetupContext();
+
+    SetupContext(const SetupContext&) = delete;
+    SetupContext& operator=(const SetupContext&) = delete;
+
+    // ---- Variables ---------------------------------------------------------
+
+    // The variable's value, with its references expanded when `expand`.  A
+    // name that does not exist is created with the empty value, so later
+    // references to it expand to nothing.
+    std::string GetVariable(const std::string& name, bool expand = true);
+    void SetVariable(const std::string& name, const std::string& value);
+    // The variables' boolean reading: true when the expanded value starts
+    // with "Y", "y" or "1".  Only the first character counts, so "true" is
+    // false (unlike SetupScript::ReadBool) and "Yes" or "1" true.
+    bool GetBoolVariable(const std::string& name);
+    // The expanded value read as an unsigned 32-bit number in `base` (2 to
+    // 36, or 0 for C notation): leading white space and a sign allowed,
+    // reading stops at the first invalid character; 0 when there are no
+    // digits; saturates at 4294967295; a minus sign negates modulo 2^32.
+    std::uint32_t GetIntVariable(const std::string& name, int base = 10);
+
+    // Replaces references %Name% in `text`, in place.  From the search
+    // position (at first 0): find a "%", then the next "%"; the name is the
+    // text between them (possibly empty).  When a variable of exactly that
+    // name exists, the whole reference is replaced by its value and the
+    // search continues at the same position, so the inserted value is
+    // scanned again; otherwise the search continues just past the first "%",
+    // so the second can open the next reference.  References to names that
+    // do not exist stay as they are.  Bounded by kMaxReplacements and
+    // kMaxExpansionGrowth.
+    void ExpandVariables(std::string& text) const;
+
+    // ReadString(section, key, "") on Setup.ini (LoadScriptKey) or on the
+    // current language file (LoadLanguageKey); a non-empty result is stored
+    // in `variable`, or in the variable named `key` when `variable` is empty.
+    // An empty or missing key leaves the variable as it was.  Returns whether
+    // a value was stored.
+    bool LoadScriptKey(const std::string& section, const std::string& key,
+                       const std::string& variable = "");
+    bool LoadLanguageKey(const std::string& section, const std::string& key,
+                         const std::string& variable = "");
+
+    // The whole store, read-only (for tools that list the settings).
+    const VariableMap& Variables() const { return variables_; }
+
+    // ---- Setup script -------------------------------------------------------
+
+    const SetupScript& Script() const { return *script_; }
+    // Action records: the number of records of an action section of
+    // Setup.ini, and record n (from 0), unexpanded.  0 and false when the
+    // section or the record is missing.
+    int RecordCount(const std::string& section) const;
+    bool ReadRecord(const std::string& section, int n, std::string& record) const;
+
+    // ---- Settings read at load ----------------------------------------------
+
+    // SetupType read as a decimal number is 1: no wizard pages.
+    bool ExpressSetup() const { return expressSetup_; }
+    const FinishFlags& Finish() const { return finish_; }
+    // The before-install program: BeforeInstall, expanded at load, when
+    // RunBeforeInstall is true and the command is not empty.  The entry runs
+    // it.
+    const std::optional<ProgramRunner>& BeforeInstallProgram() const { return beforeInstall_; }
+    // The after-install command (AfterInstall when RunAfterInstall is true
+    // and it is not empty), unexpanded until the run expands it.
+    const std::optional<std::string>& AfterInstallCommand() const { return afterInstall_; }
+    // Expands the held after-install command in place and returns it; none
+    // when there is none.
+    std::optional<std::string> ExpandAfterInstallCommand();
+    // The before-uninstall command (BeforeUninstall when RunBeforeUninstall
+    // is true and it is not empty); expanded in place when the log is
+    // created.
+    const std::optional<std::string>& BeforeUninstallCommand() const { return beforeUninstall_; }
+
+    const std::string& WindowsDir() const { return windowsDir_; }
+    const std::string& SystemDir() const { return systemDir_; }
+    // The folder Setup.ini and the language files are read from (SetupDir).
+    const std::string& SetupDir() const { return setupDir_; }
+
+    // The wizard's choices.
+    void SetAppDir(const std::string& folder) { SetVariable("AppDir", folder); }
+    void SetOutputProgramGroup(const std::string& group) { SetVariable("OutputProgramGroup", group); }
+
+    // ---- Wizard pages ---------------------------------------------------------
+
+    PageTable& Pages() { return pages_; }
+    const PageTable& Pages() const { return pages_; }
+
+    // ---- Languages ------------------------------------------------------------
+
+    const SetupScript& Language() const { return *language_; }
+    // The bare name of the current language file ("English.dat").
+    const std::string& LanguageFileName() const { return languageFileName_; }
+    // Message `number` of the current language file's STRINGS section,
+    // unexpanded; "" when it is missing.
+    std::string LanguageString(int number) const;
+    // Entry `index` of the expanded SetupLanguages list; none when there is
+    // no such entry (see LanguageListEntry below).
+    std::optional<std::string> SetupLanguage(int index);
+    // Opens `name` + ".dat" (verbatim, unexpanded) from the program's folder,
+    // makes it the current language and sets DefaultSetupLanguage to `name`,
+    // then reloads the texts of the enabled pages (not the language page's
+    // and not the reinstall question's).  Texts the new file lacks keep
+    // their earlier values.  Throws FileException(name + ".dat", 2) when the
+    // file cannot be opened; the current language then stays as it was.
+    void SwitchLanguage(const std::string& name);
+
+    // ---- Installation log ------------------------------------------------------
+
+    // Creates the log of an installation run for `folder` and `fileName`.  An
+    // earlier log is written and destroyed first (its write failure is
+    // thrown, and the new log is not created).  Then adds to COMMON
+    // "Application_Name=" + ProductName and the thirteen lines 0 to 12 of
+    // the language file's UNINSTALL_DIALOG ("" for missing lines), and, when
+    // there is a before-uninstall command, expands it in place and adds
+    // "BeforeUninstall=" + command as a program to run.
+    InstallLog& CreateInstallLog(const std::string& folder, const std::string& fileName, bool disabled);
+    // The current log; nullptr before CreateInstallLog.
+    InstallLog* Log() { return log_.get(); }
+
+    // The end of the program: writes and destroys the log (throws
+    // FileException(path, 5) when it cannot be written, and then skips the
+    // rest), then, unless TextLogFileFormat is true, encodes setup.log in
+    // the folder AppDir (folder, a backslash unless it ends with one,
+    // "setup.log"; also when this run made no log).  Runs once; later calls
+    // do nothing.
+    void Close();
+
+private:
+    void Load(const SystemFacts& facts, const LoadingIndicatorFactory& indicator);
+    void LoadSetupInfo();
+    void LoadRemainingKeys();
+    void LoadLanguageTexts(bool initial);
+    std::string ScriptPath(const std::string& name) const;
+    std::optional<std::string> ReadCommand(const std::string& enableKey, const std::string& key);
+    PageSwitches Switches();
+
+    VariableMap variables_;
+    std::unique_ptr<SetupScript> script_;
+    std::unique_ptr<SetupScript> language_;
+    std::string languageFileName_;
+    std::string setupDir_;
+    std::string fileFolder_;  // folder and separator for opening files; "" for bare names
+    std::string windowsDir_;
+    std::string systemDir_;
+    bool expressSetup_ = false;
+    FinishFlags finish_;
+    std::optional<ProgramRunner> beforeInstall_;
+    std::optional<std::string> afterInstall_;
+    std::optional<std::string> beforeUninstall_;
+    PageTable pages_;
+    std::unique_ptr<InstallLog> log_;
+    bool closed_ = false;
+};
+
+// Entry `index` (from 0) of a comma-separated list: the index-th piece ended
+// by a comma, or the text after the last comma as entry number (number of
+// commas) unless the list ends with a comma.  Blanks belong to the entries.
+// An empty list has one empty entry.
+std::optional<std::string> LanguageListEntry(const std::string& list, int index);
