@@ -1,5 +1,6 @@
 #!/bin/sh
-# Regenerates the Zentrik form artwork (banners, side strip, program icon).
+# Regenerates the Zentrik form artwork (banners, side strip, program icon)
+# and the two pictures of the HTML design report (maker's logo, core drawing).
 # Needs only ImageMagick "convert" and the Debian DejaVu font files.
 # The output is deterministic: rerunning gives byte-identical files.
 #
@@ -188,3 +189,119 @@ icon 16 3 tiny 16 0
 icon 32 5 mid 30 0
 icon 48 7 big 44 0
 convert "$TMP/icon-16.png" "$TMP/icon-32.png" "$TMP/icon-48.png" "$OUT/zentrik.ico"
+
+# ---------------------------------------------------------------------------
+# orlenta_logo.gif (320x80): the maker's logo in the HTML design
+# report: the emblem on a navy tile, the word mark and a copper rule, on white.
+convert -size 320x80 xc:white \
+    \( -size 64x64 "gradient:#2b4b75-$NAVY" \
+       \( -size 64x64 xc:black -fill white -draw 'roundrectangle 0,0 63,63 9,9' \) \
+       -alpha off -compose CopyOpacity -composite \
+       \( "$TMP/emblem-big.png" -resize 56x56 \) -gravity center -compose Over -composite \
+       +gravity \) \
+    -geometry +10+8 -compose Over -composite \
+    -fill "$NAVY" -font "$BOLD" -pointsize 36 -kerning 5 -annotate +89+44 'ORLENTA' \
+    \( -size 216x2 -define gradient:direction=east "gradient:$COPPER-#ffffff" \) \
+    -geometry +90+52 -composite \
+    -fill "$STEEL" -font "$REGULAR" -pointsize 12 -kerning 1.6 \
+    -annotate +91+69 'Magnetic Components' \
+    +dither -colors 48 "GIF:$OUT/orlenta_logo.gif"
+
+# ---------------------------------------------------------------------------
+# corenogap.gif (350x225): line drawing of the uncut toroidal core (no gap,
+# no winding) beside the core data table of the report, dimensioned OD, ID
+# and HT.
+# Core: centre x, top-face centre y, outer radius and half-height, inner
+# radius and half-height, projected height of the ring.
+cx=162 cy=101 ro=118 ryo=52 ri=70 ryi=31 h=50
+bot=$((cy + h)) left=$((cx - ro)) right=$((cx + ro))
+il=$((cx - ri)) ir=$((cx + ri))
+LINE='#23415f'
+# Faces: light top, side lit from the left, darker far wall of the bore.
+core="push defs
+push gradient 'wall' linear $left,0 $right,0
+stop-color '#8da3bc' 0
+stop-color '#dbe4ee' 0.3
+stop-color '#b4c4d6' 0.7
+stop-color '#8299b3' 1
+pop gradient
+push gradient 'top' linear 0,$((cy - ryo)) 0,$((cy + ryo))
+stop-color '#f3f6fa' 0
+stop-color '#cfdbe7' 1
+pop gradient
+push gradient 'bore' linear 0,$((cy - ryi)) 0,$((cy + ryi))
+stop-color '#6f87a3' 0
+stop-color '#b9c8d8' 1
+pop gradient
+pop defs
+push graphic-context
+stroke none fill 'url(#wall)'
+ellipse $cx,$bot $ro,$ryo 0,180
+rectangle $left,$cy $right,$bot
+pop graphic-context
+push graphic-context
+stroke none fill 'url(#top)'
+ellipse $cx,$cy $ro,$ryo 0,360
+pop graphic-context
+push graphic-context
+stroke none fill 'url(#bore)'
+ellipse $cx,$cy $ri,$ryi 0,360
+pop graphic-context
+push graphic-context
+stroke '$LINE' stroke-width 1.6 fill none
+ellipse $cx,$cy $ro,$ryo 0,360
+ellipse $cx,$cy $ri,$ryi 0,360
+ellipse $cx,$bot $ro,$ryo 0,180
+line $left,$cy $left,$bot
+line $right,$cy $right,$bot
+pop graphic-context"
+
+# Arrowheads: tip at x,y pointing l(eft), r(ight), u(p) or d(own);
+# 9 px long, 7 px wide.
+arrow() {
+    x=$1 y=$2
+    case $3 in
+    l) echo "polygon $x,$y $((x + 9)),$((y - 4)).5 $((x + 9)),$((y + 3)).5" ;;
+    r) echo "polygon $x,$y $((x - 9)),$((y - 4)).5 $((x - 9)),$((y + 3)).5" ;;
+    u) echo "polygon $x,$y $((x - 4)).5,$((y + 9)) $((x + 3)).5,$((y + 9))" ;;
+    d) echo "polygon $x,$y $((x - 4)).5,$((y - 9)) $((x + 3)).5,$((y - 9))" ;;
+    esac
+}
+# label X Y TEXT: text centred on x,y in a white box that breaks the line.
+label() {
+    echo "push graphic-context
+stroke none fill white rectangle $(($1 - 15)),$(($2 - 8)) $(($1 + 15)),$(($2 + 8))
+fill '$NAVY' font '$BOLD' font-size 14 text-anchor middle text $1,$(($2 + 5)) '$3'
+pop graphic-context"
+}
+
+odY=23 htX=$((right + 30))
+dims="stroke '$NAVY' stroke-width 1 fill none
+line $left,$((cy - 6)) $left,$((odY - 6))
+line $right,$((cy - 6)) $right,$((odY - 6))
+line $left,$odY $right,$odY
+line $((right + 6)),$cy $((htX + 6)),$cy
+line $((right + 6)),$bot $((htX + 6)),$bot
+line $htX,$cy $htX,$bot
+line $il,$cy $ir,$cy
+stroke none fill '$NAVY'
+$(arrow $left $odY l)
+$(arrow $right $odY r)
+$(arrow $htX $cy u)
+$(arrow $htX $bot d)
+$(arrow $il $cy l)
+$(arrow $ir $cy r)
+$(label $cx $odY OD)
+$(label $htX $(((cy + bot) / 2)) HT)
+$(label $cx $cy ID)"
+
+# The bore: where the bottom opening is seen through the top one, the
+# page shows through; the far edge of the bottom opening is drawn there.
+convert -size 350x225 xc:white -draw "$core" \
+    \( -size 350x225 xc:none -stroke "$LINE" -strokewidth 1.4 -fill white \
+       -draw "ellipse $cx,$bot $ri,$ryi 0,360" \
+       \( -size 350x225 xc:none -fill black -draw "ellipse $cx,$cy $ri,$ryi 0,360" \) \
+       -compose DstIn -composite \) -compose Over -composite \
+    -draw "stroke '$LINE' stroke-width 1.6 fill none ellipse $cx,$cy $ri,$ryi 0,360" \
+    -draw "$dims" \
+    +dither -colors 64 "GIF:$OUT/corenogap.gif"
