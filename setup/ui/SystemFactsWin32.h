@@ -1,0 +1,22 @@
+#pragma once
+// The running system's facts, read through Win32, for loading the settings.
+
+#include "SystemFacts.h"
+
+struct WindowsVersion;
+
+// Fills every field of SystemFacts from the running system.  `version`
+// decides isNT.  Nothing here throws for a missing value: a registry value
+// that cannot be read stays empty (the settings fall back to their
+// defaults), a shell folder the system cannot name is left out, and a
+// directory the system cannot name is "".
+SystemFacts ReadSystemFacts(const WindowsVersion& version);
+
+// The same with the version read from the system (WindowsVersion::Read);
+// throws WinException when the version cannot be read.
+SystemFacts ReadSystemFacts();
+
+// The shell folders the settings use, by CSIDL number, in the order they are
+// read: desktop, programs, startup, start menu, the four common folders
+// (start menu, programs, startup, desktop) and the roaming application data.
+inline constexpr int kSettingsShellFolders[] = {0, 2, 7, 11, 22, 23, 24, 25, 26};
