@@ -1,0 +1,73 @@
+#pragma once
+// The installer's thread class, the only place where threads are created.
+// A thread is created suspended, started once, and lives independently of
+// its object: destroying the object neither waits for nor stops the thread.
+
+#include <memory>
+
+namespace thread {
+
+// Base of the thread library's errors: two constant texts, never owned.
+class GenericError {
+public:
+    GenericError(const char* className, const char* message) : className_(className), message_(message) {}
+    const char* ClassName() const { return className_; }
+    const char* Message() const { return message_; }
+
+private:
+    const char* className_;
+    const char* message_;
+};
+
+// What a thread without a body of its own runs.
+class Runnable {
+public:
+    virtual ~Runnable() = default;
+    virtual void Run() = 0;
+};
+
+class Thread {
+public:
+    class Error : public GenericError {
+    public:
+        explicit Error(const char* message) : GenericError("class Thread", message) {}
+    };
+
+    // Creates the thread suspended; it will call Run on this object.  The
+    // runnable (not owned, may be null) is what the default Run calls; it
+    // must outlive the thread.  Throws Error("Can't create thread.").
+    explicit Thread(Runnable* runnable = nullptr);
+    // Lets go of the thread without waiting: a running thread goes on; one
+    // never started never runs.  The thread calls Run on this object, so a
+    // started object must live until its thread has entered Run, and longer
+    // if Run uses the object's members.
+    virtual ~Thread();
+
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    // Lets the thread run.  Throws Error("Thread can be started only once.")
+    // on a second call and Error("Thread can not be started.") when the
+    // system refuses (the thread then counts as not started).
+    void Start();
+    bool Started() const { return started_; }
+
+protected:
+    // The thread's body.  Any exception leaving it is swallowed, so a thread
+    // never ends the process.  The default calls the runnable, if any, and
+    // touches the object no more once the runnable has been called.
+    virtual void Run();
+
+private:
+    struct Handle;  // the system's thread and what starting it needs
+    friend struct ThreadEntry;
+
+    Runnable* runnable_;
+    bool started_ = false;
+    std::unique_ptr<Handle> handle_;
+};
+
+// Suspends the calling thread for `milliseconds`; returns true.
+bool Sleep(unsigned milliseconds);
+
+}  // namespace thread
