@@ -1,0 +1,300 @@
+#include "InstallLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Exceptions.h"
+#include "LogFile.h"
+#include "Paths.h"
+#include "TestFolder.h"
+
+namespace {
+
+const char kFolder[] = "C:\\Program Files\\Zentrik";
+
+std::string Complement(std::string bytes) {
+    for (char& c : bytes) c = static_cast<char>(~static_cast<unsigned char>(c));
+    return bytes;
+}
+
+// The lines of one section of the log's text.
+std::vector<std::string> Section(const InstallLog& log, const char* name) {
+    const std::vector<LogSection> sections = ParseLog(log.Text());
+    const LogSection* section = FindSection(sections, name);
+    return section ? section->lines : std::vector<std::string>{"<no section>"};
+}
+
+TEST(InstallLog, TwoFilesInANewFolder) {
+    InstallLog log(kFolder, "setup.log", false);
+    log.AddCommon("Application_Name=Zentrik");
+    for (int i = 0; i < 13; ++i) log.AddCommon("Line" + std::to_string(i) + "=Text " + std::to_string(i));
+    log.Add(LogItem::Folder, "C:\\Program Files\\Zentrik\\Pictures");
+    log.Add(LogItem::File, "C:\\Program Files\\Zentrik\\Pictures\\logo.gif");
+    log.Add(LogItem::File, "C:\\Program Files\\Zentrik\\Pictures\\core.gif");
+    EXPECT_EQ(log.Text(),
+              "[COMMON]\r\n"
+              "Application_Name=Zentrik\r\n"
+              "Line0=Text 0\r\nLine1=Text 1\r\nLine2=Text 2\r\nLine3=Text 3\r\nLine4=Text 4\r\n"
+              "Line5=Text 5\r\nLine6=Text 6\r\nLine7=Text 7\r\nLine8=Text 8\r\nLine9=Text 9\r\n"
+              "Line10=Text 10\r\nLine11=Text 11\r\nLine12=Text 12\r\n"
+              "[SHAREDFILES]\r\n"
+              "[STDFILES]\r\n"
+              "[APPFILES]\r\n"
+              "C:\\Program Files\\Zentrik\\Pictures\\core.gif\r\n"
+              "C:\\Program Files\\Zentrik\\Pictures\\logo.gif\r\n"
+              "C:\\Program Files\\Zentrik\\setup.log\r\n"
+              "[APPFOLDERS]\r\n"
+              "[APPDIR]\r\n"
+              "C:\\Program Files\\Zentrik\\Pictures\r\n"
+              "[REGVALUES]\r\n"
+              "[REGENTRY]\r\n"
+              "[REGDLLS]\r\n"
+              "[RUNAPPS]\r\n");
+}
+
+TEST(InstallLog, EveryHeaderIsWrittenWhenEmpty) {
+    InstallLog log("C:\\Tools\\", "setup.log", false);  // no second backslash
+    EXPECT_EQ(log.Path(), "C:\\Tools\\setup.log");
+    EXPECT_EQ(log.Text(),
+              "[COMMON]\r\n[SHAREDFILES]\r\n[STDFILES]\r\n[APPFILES]\r\nC:\\Tools\\setup.log\r\n"
+              "[APPFOLDERS]\r\n[APPDIR]\r\n[REGVALUES]\r\n[REGENTRY]\r\n[REGDLLS]\r\n[RUNAPPS]\r\n");
+}
+
+TEST(InstallLog, ItemsGoToTheListOfTheirKindAndGroup) {
+    const struct {
+        InstallGroup group;
+        LogItem kind;
+        const char* section;
+    } cases[] = {
+        {InstallGroup::Application, LogItem::File, "APPFILES"},
+        {InstallGroup::Shortcut, LogItem::File, "APPFILES"},
+        {InstallGroup::System, LogItem::File, "STDFILES"},
+        {InstallGroup::Shared, LogItem::File, "SHAREDFILES"},
+        {InstallGroup::Application, LogItem::Folder, "APPDIR"},
+        {InstallGroup::System, LogItem::Folder, "APPFOLDERS"},
+        {InstallGroup::Shared, LogItem::Folder, "APPFOLDERS"},
+        {InstallGroup::Shortcut, LogItem::Folder, "APPFOLDERS"},
+        {InstallGroup::System, LogItem::RegisteredFile, "REGDLLS"},
+        {InstallGroup::Shared, LogItem::RegistryKey, "REGENTRY"},
+        {InstallGroup::Shortcut, LogItem::RegistryValue, "REGVALUES"},
+        {InstallGroup::Application, LogItem::ProgramToRun, "RUNAPPS"},
+    };
+    const char* const kAll[] = {"SHAREDFILES", "STDFILES", "APPFILES", "APPFOLDERS", "APPDIR",
+                                "REGVALUES",   "REGENTRY", "REGDLLS",  "RUNAPPS"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.section << ", group " << static_cast<int>(c.group));
+        InstallLog log(kFolder, "setup.log", false);
+        log.SetGroup(c.group);
+        log.Add(c.kind, "item");
+        for (const char* name : kAll) {
+            std::vector<std::string> expected;
+            if (std::string(name) == c.section) expected.push_back("item");
+            if (std::string(name) == "APPFILES") expected.push_back("C:\\Program Files\\Zentrik\\setup.log");
+            EXPECT_EQ(Section(log, name), expected) << name;
+        }
+    }
+}
+
+TEST(InstallLog, DuplicatesAreListedOnceButKeptInCommon) {
+    InstallLog log(kFolder, "setup.log", false);
+    log.Add(LogItem::File, "C:\\a.txt");
+    log.Add(LogItem::File, "C:\\b.txt");
+    log.Add(LogItem::File, "C:\\a.txt");   // first place kept
+    log.Add(LogItem::File, "C:\\A.TXT");   // other case: another text
+    log.Add(LogItem::File, kFolder + std::string("\\setup.log"));
+    log.SetGroup(InstallGroup::System);
+    log.Add(LogItem::File, "C:\\a.txt");   // another list
+    log.AddCommon("Same=1");
+    log.AddCommon("Same=1");
+    EXPECT_EQ(Section(log, "APPFILES"),
+              (std::vector<std::string>{"C:\\A.TXT", "C:\\b.txt", "C:\\a.txt",
+                                        "C:\\Program Files\\Zentrik\\setup.log"}));
+    EXPECT_EQ(Section(log, "STDFILES"), std::vector<std::string>{"C:\\a.txt"});
+    EXPECT_EQ(Section(log, "COMMON"), (std::vector<std::string>{"Same=1", "Same=1"}));
+}
+
+TEST(InstallLog, LaterItemsComeFirst) {
+    InstallLog log(kFolder, "setup.log", false);
+    // A file type's keys are created parent first; removal needs them child first.
+    log.Add(LogItem::RegistryKey, "HKCR,.zdx");
+    log.Add(LogItem::RegistryKey, "HKCR,Zentrik.Design");
+    log.Add(LogItem::RegistryKey, "HKCR,Zentrik.Design\\shell");
+    log.Add(LogItem::RegistryKey, "HKCR,Zentrik.Design\\shell\\open");
+    EXPECT_EQ(Section(log, "REGENTRY"),
+              (std::vector<std::string>{"HKCR,Zentrik.Design\\shell\\open", "HKCR,Zentrik.Design\\shell",
+                                        "HKCR,Zentrik.Design", "HKCR,.zdx"}));
+}
+
+TEST(InstallLog, LineBreakInsideACommonLineIsWrittenAsATextStreamWould) {
+    // A "<br>" in a dialog text arrives as LF CR; the LF gains its CR on disk.
+    InstallLog log(kFolder, "setup.log", false);
+    log.AddCommon("Text=first\n\rsecond");
+    const std::string text = log.Text();
+    EXPECT_EQ(text.substr(0, std::string("[COMMON]\r\nText=first\r\n\rsecond\r\n").size()),
+              "[COMMON]\r\nText=first\r\n\rsecond\r\n");
+    // Read back, it splits there, the second part starting with the CR.
+    EXPECT_EQ(Section(log, "COMMON"), (std::vector<std::string>{"Text=first", "\rsecond"}));
+}
+
+TEST(InstallLog, DisabledLogRecordsAndWritesNothing) {
+    TestFolder folder;
+    TestFolder::WriteBytes(folder.File("setup.log"), Complement("[COMMON]\r\n"));  // an older log
+    {
+        InstallLog log(folder.Name(), "setup.log", true);
+        EXPECT_TRUE(log.Disabled());
+        log.AddCommon("Application_Name=Zentrik");
+        log.Add(LogItem::File, "C:\\a.txt");
+        EXPECT_EQ(log.Text(), "");
+        log.Write();
+    }
+    EXPECT_EQ(TestFolder::ReadBytes(folder.File("setup.log")), Complement("[COMMON]\r\n"));
+    TestFolder other;
+    { InstallLog log(other.Name(), "setup.log", true); }
+    EXPECT_FALSE(std::filesystem::exists(other.File("setup.log")));
+}
+
+// A log with a little of everything.
+void Fill(InstallLog& log) {
+    log.AddCommon("Application_Name=Zentrik");
+    log.AddCommon("");
+    log.AddCommon("Title=Remove\n\rZentrik");
+    log.Add(LogItem::Folder, "C:\\Zentrik\\Pictures");
+    log.Add(LogItem::File, "C:\\Zentrik\\Zentrik.exe");
+    log.SetGroup(InstallGroup::Shared);
+    log.Add(LogItem::File, "C:\\Common\\shared.dll");
+    log.Add(LogItem::RegisteredFile, "C:\\Common\\shared.dll");
+    log.Add(LogItem::RegistryValue, "HKLM,Software\\Maker\\Zentrik,Path");
+    log.Add(LogItem::ProgramToRun, "BeforeUninstall=C:\\Zentrik\\cleanup.exe,,Yes");
+}
+
+TEST(InstallLog, WriteCreatesTheFileWithTheTextsBytes) {
+    TestFolder folder;
+    InstallLog log(folder.Name(), "setup.log", false);
+    EXPECT_EQ(log.Path(), JoinPath(folder.Name(), "setup.log"));
+    Fill(log);
+    TestFolder::WriteBytes(folder.File("setup.log"), "an older, longer file that is replaced");
+    log.Write();
+    EXPECT_TRUE(log.Written());
+    EXPECT_EQ(TestFolder::ReadBytes(folder.File("setup.log")), log.Text());
+}
+
+TEST(InstallLog, DestructorWritesALogNotWrittenYet) {
+    TestFolder folder;
+    std::string text;
+    {
+        InstallLog log(folder.Name(), "setup.log", false);
+        Fill(log);
+        text = log.Text();
+    }
+    EXPECT_EQ(TestFolder::ReadBytes(folder.File("setup.log")), text);
+}
+
+TEST(InstallLog, WritesOnlyOnceSoAnEncodedFileStaysEncoded) {
+    TestFolder folder;
+    std::string text;
+    {
+        InstallLog log(folder.Name(), "setup.log", false);
+        Fill(log);
+        log.Write();
+        text = log.Text();
+        ASSERT_TRUE(EncodeLogFile(log.Path()));
+        log.Write();
+        log.AddCommon("Late=line");
+    }
+    EXPECT_EQ(TestFolder::ReadBytes(folder.File("setup.log")), Complement(text));
+}
+
+TEST(InstallLog, UnwritableFolderThrowsDiskFullWithThePath) {
+    TestFolder folder;
+    const std::string missing = JoinPath(folder.Name(), "no such folder");
+    InstallLog log(missing, "setup.log", false);
+    try {
+        log.Write();
+        FAIL() << "wrote into a missing folder";
+    } catch (const FileException& error) {
+        EXPECT_EQ(error.Code(), FileException::kDiskFull);
+        EXPECT_STREQ(error.Text(), "The disk is full");
+        EXPECT_EQ(error.FileName(), JoinPath(missing, "setup.log"));
+    }
+    // The destructor neither writes again nor throws.
+}
+
+TEST(InstallLog, DestructorSwallowsAFailedWrite) {
+    TestFolder folder;
+    EXPECT_NO_THROW({ InstallLog log(JoinPath(folder.Name(), "no such folder"), "setup.log", false); });
+}
+
+TEST(EncodeLogFile, ComplementsEveryByteOnce) {
+    TestFolder folder;
+    InstallLog log(folder.Name(), "setup.log", false);
+    Fill(log);
+    log.Write();
+    const std::string plain = TestFolder::ReadBytes(folder.File("setup.log"));
+
+    EXPECT_TRUE(EncodeLogFile(log.Path()));
+    const std::string encoded = TestFolder::ReadBytes(folder.File("setup.log"));
+    ASSERT_EQ(encoded.size(), plain.size());
+    EXPECT_EQ(static_cast<unsigned char>(encoded[0]), 255 - '[');
+    EXPECT_EQ(encoded, Complement(plain));
+
+    EXPECT_FALSE(EncodeLogFile(log.Path()));  // already encoded: left alone
+    EXPECT_EQ(TestFolder::ReadBytes(folder.File("setup.log")), encoded);
+}
+
+TEST(EncodeLogFile, LeavesFilesThatAreNoPlainLogAlone) {
+    TestFolder folder;
+    const struct {
+        const char* name;
+        const char* bytes;  // null: no file
+    } cases[] = {
+        {"missing.log", nullptr},
+        {"empty.log", ""},
+        {"other.log", "Application_Name=Zentrik\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes) TestFolder::WriteBytes(folder.File(c.name), c.bytes);
+        EXPECT_FALSE(EncodeLogFile(JoinPath(folder.Name(), c.name)));
+        if (c.bytes) {
+            EXPECT_EQ(TestFolder::ReadBytes(folder.File(c.name)), c.bytes);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder.File(c.name)));
+        }
+    }
+}
+
+TEST(InstallLog, ReadsBackInBothForms) {
+    TestFolder folder;
+    InstallLog log(folder.Name(), "setup.log", false);
+    Fill(log);
+    log.Write();
+    const std::vector<LogSection> plain = ReadLogFile(log.Path());
+    ASSERT_TRUE(EncodeLogFile(log.Path()));
+    const std::vector<LogSection> decoded = ReadLogFile(log.Path());
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"COMMON", {"Application_Name=Zentrik", "", "Title=Remove", "\rZentrik"}},
+        {"SHAREDFILES", {"C:\\Common\\shared.dll"}},
+        {"STDFILES", {}},
+        {"APPFILES", {"C:\\Zentrik\\Zentrik.exe", log.Path()}},
+        {"APPFOLDERS", {}},
+        {"APPDIR", {"C:\\Zentrik\\Pictures"}},
+        {"REGVALUES", {"HKLM,Software\\Maker\\Zentrik,Path"}},
+        {"REGENTRY", {}},
+        {"REGDLLS", {"C:\\Common\\shared.dll"}},
+        {"RUNAPPS", {"BeforeUninstall=C:\\Zentrik\\cleanup.exe,,Yes"}},
+    };
+    for (const std::vector<LogSection>* sections : {&plain, &decoded}) {
+        SCOPED_TRACE(sections == &plain ? "plain" : "encoded");
+        ASSERT_EQ(sections->size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ((*sections)[i].name, expected[i].first);
+            EXPECT_EQ((*sections)[i].lines, expected[i].second) << expected[i].first;
+        }
+    }
+}
+
+}  // namespace

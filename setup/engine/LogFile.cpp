@@ -1,0 +1,60 @@
+#include "LogFile.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "Exceptions.h"
+#include "Paths.h"
+
+bool IsEncodedLog(std::string_view bytes) { return !bytes.empty() && bytes[0] != '['; }
+
+std::string DecodeLog(std::string_view bytes) {
+    std::string text(bytes);
+    if (IsEncodedLog(bytes)) {
+        for (char& c : text) c = static_cast<char>(~static_cast<unsigned char>(c));
+    }
+    return text;
+}
+
+std::vector<LogSection> ParseLog(std::string_view bytes) {
+    const std::string text = DecodeLog(bytes);
+    const std::string_view all(text);
+    std::vector<LogSection> sections;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find("\r\n", start);
+        std::size_t next = end + 2;
+        if (end == std::string_view::npos) end = next = all.size();
+        const std::string_view line = all.substr(start, end - start);
+        start = next;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
+        } else if (!sections.empty()) {
+            sections.back().lines.emplace_back(line);
+        }
+    }
+    return sections;
+}
+
+const LogSection* FindSection(const std::vector<LogSection>& sections, std::string_view name) {
+    for (const LogSection& section : sections) {
+        if (section.name == name) return &section;
+    }
+    return nullptr;
+}
+
+std::string ReadLogBytes(const std::string& path) {
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(HostPath(path).c_str(), "rb"));
+    if (!file) throw FileException(path, FileException::kCannotOpen);
+    std::string bytes;
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, count);
+    if (std::ferror(file.get())) throw FileException(path, FileException::kReadError);
+    return bytes;
+}
+
+std::vector<LogSection> ReadLogFile(const std::string& path) { return ParseLog(ReadLogBytes(path)); }
