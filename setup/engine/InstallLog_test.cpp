@@ -222,6 +222,21 @@ TEST(InstallLog, UnwritableFolderThrowsDiskFullWithThePath) {
     // The destructor neither writes again nor throws.
 }
 
+#ifdef __linux__
+TEST(InstallLog, DiskFillingUpWhileWritingThrowsDiskFull) {
+    // /dev/full opens, but every byte written to it fails: the failure must
+    // not pass for a written log.
+    InstallLog log("/dev", "full", false);
+    try {
+        log.Write();
+        FAIL() << "a failed write passed";
+    } catch (const FileException& error) {
+        EXPECT_EQ(error.Code(), FileException::kDiskFull);
+        EXPECT_EQ(error.FileName(), "/dev\\full");
+    }
+}
+#endif
+
 TEST(InstallLog, DestructorSwallowsAFailedWrite) {
     TestFolder folder;
     EXPECT_NO_THROW({ InstallLog log(JoinPath(folder.Name(), "no such folder"), "setup.log", false); });
