@@ -212,10 +212,10 @@ private:
     void Load(const SystemFacts& facts, const LoadingIndicatorFactory& indicator);
     void LoadSetupInfo();
     void LoadRemainingKeys();
-    void LoadLanguageTexts(bool initial);
+    void LoadLanguageTexts(bool afterSwitch);
     std::string ScriptPath(const std::string& name) const;
     std::optional<std::string> ReadCommand(const std::string& enableKey, const std::string& key);
-    PageSwitches Switches();
+    PageSwitches ReadSwitches();
 
     VariableMap variables_;
     std::unique_ptr<SetupScript> script_;
@@ -230,6 +230,7 @@ private:
     std::optional<ProgramRunner> beforeInstall_;
     std::optional<std::string> afterInstall_;
     std::optional<std::string> beforeUninstall_;
+    PageSwitches switches_;  // the DIALOGS switches, read once at load
     PageTable pages_;
     std::unique_ptr<InstallLog> log_;
     bool closed_ = false;

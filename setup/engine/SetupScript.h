@@ -51,9 +51,9 @@ public:
 private:
     explicit SetupScript(std::string text) : text_(std::move(text)) {}
 
-    // Calls visit(begin, end) with the byte range of every non-blank line of
-    // the section (CR LF excluded), in order,
-    // until it returns false.  Returns false when the section is missing.
+    // Calls visit(begin, end) with the byte range of each non-blank line of
+    // the section (CR LF excluded), in order, until it returns false.
+    // Returns false when the section is missing.
     template <typename Visit>
     bool ForEachLine(const std::string& section, Visit visit) const;
 
