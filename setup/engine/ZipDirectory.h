@@ -22,8 +22,8 @@ public:
     virtual ~ZipSource() = default;
     // Total size in bytes.
     virtual std::uint64_t Size() = 0;
-    // Replaces `out` by the `size` bytes at `offset`; false (and `out`
-    // unspecified) when they are not all there or cannot be read.
+    // Replaces `out` by the `size` bytes at `offset`.  False when they are
+    // not all there or cannot be read; `out` then holds nothing of use.
     virtual bool ReadAt(std::uint64_t offset, std::size_t size, std::string& out) = 0;
 };
 

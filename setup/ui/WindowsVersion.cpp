@@ -19,7 +19,20 @@ const char* WindowsVersion::Name() const {
 }
 
 #ifdef _WIN32
-WindowsVersion WindowsVersion::Read() {
+namespace {
+
+BOOL WINAPI SystemGetVersionEx(OSVERSIONINFOA* info) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return GetVersionExA(info);
+#pragma GCC diagnostic pop
+}
+
+}  // namespace
+
+WindowsVersion WindowsVersion::Read() { return ReadWith(SystemGetVersionEx); }
+
+WindowsVersion WindowsVersion::ReadWith(GetVersionExFunction getVersionEx) {
     static_assert(sizeof(OSVERSIONINFOEXA) == 156 && sizeof(OSVERSIONINFOA) == 148,
                   "the two forms of the version record");
     // Systems before NT 4 SP6 refuse the extended size; the basic record,
@@ -28,13 +41,10 @@ WindowsVersion WindowsVersion::Read() {
     std::memset(&info, 0, sizeof info);
     info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
     OSVERSIONINFOA* basic = reinterpret_cast<OSVERSIONINFOA*>(&info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(basic)) {
+    if (!getVersionEx(basic)) {
         info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-        if (!GetVersionExA(basic)) throw WinException("Couldn't check Windows version");
+        if (!getVersionEx(basic)) throw WinException("Couldn't check Windows version");
     }
-#pragma GCC diagnostic pop
     WindowsVersion version;
     version.platform = info.dwPlatformId;
     version.major = info.dwMajorVersion;

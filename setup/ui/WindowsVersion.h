@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+struct _OSVERSIONINFOA;
+#endif
+
 struct WindowsVersion {
     // The platform numbers of the system's version record.
     enum Platform : std::uint32_t {
@@ -23,6 +27,10 @@ struct WindowsVersion {
     // neither form can be read.  Windows only.
 #ifdef _WIN32
     static WindowsVersion Read();
+    // The same over a stand-in for GetVersionExA, so that a test can refuse
+    // one size or both (no real system can be made to).
+    using GetVersionExFunction = int(__stdcall*)(_OSVERSIONINFOA*);
+    static WindowsVersion ReadWith(GetVersionExFunction getVersionEx);
 #endif
 
     bool IsNT() const { return platform == kNT; }

@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "Exceptions.h"
 #endif
 
 namespace {
@@ -62,6 +64,46 @@ TEST(WindowsVersion, AtMostOnePredicateMatchesAndItNamesTheSystem) {
 }
 
 #ifdef _WIN32
+// Stand-ins for the version call: a system of NT 4 before its sixth service
+// pack knows only the basic record; one that knows neither fails the read.
+BOOL WINAPI BasicRecordOnly(OSVERSIONINFOA* info) {
+    if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    info->dwMajorVersion = 4;
+    info->dwMinorVersion = 0;
+    return TRUE;
+}
+
+BOOL WINAPI ExtendedRecord(OSVERSIONINFOA* info) {
+    if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA)) return FALSE;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    info->dwMajorVersion = 5;
+    info->dwMinorVersion = 1;
+    return TRUE;
+}
+
+BOOL WINAPI NoRecord(OSVERSIONINFOA*) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+TEST(WindowsVersion, ReadFallsBackToTheBasicRecordAndThrowsWhenBothFail) {
+    WindowsVersion nt4 = WindowsVersion::ReadWith(BasicRecordOnly);
+    EXPECT_STREQ(nt4.Name(), "Windows NT4");
+    WindowsVersion xp = WindowsVersion::ReadWith(ExtendedRecord);
+    EXPECT_STREQ(xp.Name(), "Windows XP");
+    try {
+        WindowsVersion::ReadWith(NoRecord);
+        ADD_FAILURE() << "no exception";
+    } catch (const WinException& e) {
+        EXPECT_STREQ(e.Message(), "Couldn't check Windows version");
+        EXPECT_EQ(e.Code(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
+    }
+}
+
 TEST(WindowsVersion, ReadAgreesWithTheSystemsOldVersionWord) {
     WindowsVersion v = WindowsVersion::Read();
 #pragma GCC diagnostic push
