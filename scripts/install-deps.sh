@@ -8,7 +8,7 @@ PACKAGES="
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest zlib1g-dev libz-mingw-w64-dev libminizip-dev
   nlohmann-json3-dev libcli11-dev
-  wine wine64 xvfb xauth imagemagick zip unzip
+  wine wine64 xvfb xauth imagemagick zip unzip chromium
 "
 
 missing=""

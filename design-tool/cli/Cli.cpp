@@ -10,6 +10,8 @@
 #include "Design.h"
 #include "Inputs.h"
 #include "OutputTexts.h"
+#include "Report.h"
+#include "ReportWriter.h"
 #include "Tables.h"
 
 namespace zentrik {
@@ -206,6 +208,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   DesignInputs inputs;
   std::string turns;
   std::string pick;
+  std::string reportPath;
+  std::string pictureFolder;
   bool khz = false, regulation = false, shutdown = false, asJson = false, listCores = false;
 
   CLI::App app{
@@ -238,6 +242,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   app.add_option("--pick", pick, "Pick this core (e.g. TC05) instead of calculating one");
   app.add_flag("--json", asJson, "Print the whole design as one JSON object");
   app.add_flag("--list-cores", listCores, "Print the core size list and stop");
+  app.add_option("--report", reportPath,
+                 "Also write the HTML design report to this file (only for a finished design)");
+  app.add_option("--picture-folder", pictureFolder,
+                 "Folder of the report's pictures (default: the program's own folder)");
 
   try {
     app.parse(argc, argv);
@@ -281,6 +289,19 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   int status = outcome.rejection ? kExitRejected
                : outcome.run.outcome == DesignOutcome::Design ? kExitDesign
                                                               : kExitStopped;
+
+  // The report goes to its file before anything is printed, so a report
+  // that cannot be written is told before the design scrolls past.
+  if (!reportPath.empty() && status == kExitDesign) {
+    std::string folder = pictureFolder.empty() ? ProgramFolder() : pictureFolder;
+    std::string bytes = DesignReportFile(MakeSummaryTexts(inputs, result, form.turns), inputs, result, tables,
+                                         PicturesIn(folder));
+    std::string failure = WriteWholeFile(reportPath, bytes);
+    if (!failure.empty()) {
+      err << "zentrik: cannot write the report to " << reportPath << ": " << failure << "\n";
+      return kExitReportFailed;
+    }
+  }
 
   if (asJson) {
     json doc;

@@ -12,6 +12,7 @@ inline constexpr int kExitDesign = 0;      // a design (advisories or not), --he
 inline constexpr int kExitRejected = 1;    // an input failed its check
 inline constexpr int kExitStopped = 2;     // the area-product or no-core advisory stopped the run
 inline constexpr int kExitUsage = 64;      // bad command line
+inline constexpr int kExitReportFailed = 73;  // the design is done, its report file could not be written
 
 // Runs the designer on `argc`/`argv` (argv[0] is the program name), writing
 // to `out` (results, UTF-8) and `err` (usage errors); returns the exit status.

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Writes the report of the default design with the real program, renders it
+# in headless Chromium and checks the picture: both pictures loaded, tables
+# and text drawn.  The PNG stays in the output folder for a person to look at.
+#   render-report.sh ZENTRIK OUTDIR
+set -eu
+zentrik=$1
+out=$2
+mkdir -p "$out"
+rm -f "$out/report-default.htm" "$out/report-default.png"
+
+"$zentrik" --report "$out/report-default.htm" >/dev/null
+
+browser=$(command -v chromium || command -v chromium-browser || true)
+if [ -z "$browser" ]; then
+    echo "chromium is not installed (scripts/install-deps.sh installs it)" >&2
+    exit 1
+fi
+# No sandbox: the tests run as root in CI, where Chromium refuses it.
+timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --hide-scrollbars \
+    --window-size=900,1000 --screenshot="$out/report-default.png" \
+    "file://$out/report-default.htm" >/dev/null 2>&1 || true
+[ -s "$out/report-default.png" ] || { echo "Chromium wrote no screenshot" >&2; exit 1; }
+
+# Share of the pixels of a region for which an fx expression holds.
+share() {
+    convert "$out/report-default.png" -crop "$1" +repage -fx "$2" -format '%[fx:mean]' info:
+}
+check() {  # what region expression minimum
+    found=$(share "$2" "$3")
+    echo "$1: $found of the region"
+    awk -v s="$found" -v m="$4" 'BEGIN { exit !(s >= m) }' || { echo "$1: not found in the picture" >&2; exit 1; }
+}
+# Colours no text of the report has: the logo's navy tile and copper rule,
+# the steel-blue faces of the core drawing.  Without the pictures these
+# regions hold a tenth of it or less (the title moves up into them).
+check "logo, navy" 250x100+325+0 "(b-r>0.15 && r<0.35 && g>0.18)?1:0" 0.03
+check "logo, copper" 250x100+325+0 "(r>0.6 && g>0.3 && g<0.65 && b<0.45)?1:0" 0.01
+check "core drawing" 300x220+300+450 "(b-r>0.06 && r>0.4 && r<0.97)?1:0" 0.15
+# Dark text and lines: the input table and the disclaimer.
+check "input table" 650x70+125+135 "(r<0.6)?1:0" 0.05
+check "disclaimer" 650x50+125+870 "(r<0.6)?1:0" 0.03
+echo "Rendered report: $out/report-default.png"
