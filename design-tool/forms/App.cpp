@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 
+#include "Contacts.h"
 #include "DirectionsForm.h"
 #include "EnterForm.h"
+#include "HtmlReportForm.h"
 #include "Form.h"
 #include "InputForm.h"
 #include "IntermediateForm.h"
+#include "Report.h"
+#include "ReportWriter.h"
 #include "ResultForm.h"
 
 namespace zentrik::forms {
@@ -90,9 +94,46 @@ void App::SummaryClosed() {
   if (input_ && input_->IsOpen()) input_->Show();
 }
 
+void App::ViewReport() {
+  if (!result_ || !result_->IsOpen()) return;
+  const char* temp = std::getenv("TEMP");
+  tempFolder = temp ? temp : "";
+  reportFile = tempFolder + "\\" + kReportFileName;
+  std::string failure = tempFolder.empty() ? std::string("The TEMP environment variable is not set.")
+                                           : WriteWholeFile(reportFile,
+                                                            DesignReportFile(result_->CurrentTexts(), inputs, result,
+                                                                             tables, PicturesIn(ProgramFolder()),
+                                                                             decimalSeparator));
+  if (!failure.empty()) {
+    ShowMessage(result_->hwnd(), "The design report could not be written to " + reportFile + ":\r\n" + failure,
+                CautionTitle, true);
+    return;
+  }
+  if (HtmlReportForm* viewer = ShowForm(report_, *this)) viewer->Display(reportFile);
+}
+
+void App::ReportBack() {
+  if (result_ && result_->IsOpen()) result_->Show();
+  if (report_) report_->Close();
+}
+
+void App::ReportReset() {
+  if (input_ && input_->IsOpen()) {
+    // Unlike the summary's reset, the list stays enabled.
+    if (inputs.calculatorType != kPickCore)
+      input_->EmptyCoreList();
+    else
+      input_->SelectFirstCoreEntry();
+    input_->Show();
+  }
+  if (result_) result_->Close();
+  if (report_) report_->Close();
+}
+
 bool App::AnyFormOpen() const {
   return (enter_ && enter_->IsOpen()) || (input_ && input_->IsOpen()) || (result_ && result_->IsOpen()) ||
-         (intermediate_ && intermediate_->IsOpen()) || (directions_ && directions_->IsOpen());
+         (intermediate_ && intermediate_->IsOpen()) || (directions_ && directions_->IsOpen()) ||
+         (report_ && report_->IsOpen());
 }
 
 void App::FormDestroyed() {

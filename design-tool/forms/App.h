@@ -19,6 +19,7 @@ class InputForm;
 class ResultForm;
 class IntermediateForm;
 class DirectionsForm;
+class HtmlReportForm;
 
 class App {
  public:
@@ -34,6 +35,7 @@ class App {
   DesignTables tables;
   std::string tempFolder;        // TEMP, read when the opening form loads
   char decimalSeparator = '.';   // the user's, for every number shown
+  std::string reportFile;        // TEMP\temp.htm, set each time a report is written
 
   // Navigation, named after what the designer did.
   void AcceptTerms();       // opening form, "I Accept": a fresh input form
@@ -42,6 +44,9 @@ class App {
   void ShowIntermediate();  // the calculations form (an open one comes to the front)
   void ShowDirections();    // input form, "Help"
   void SummaryClosed();     // the summary form is gone: back to the inputs
+  void ViewReport();        // summary, "View Report": writes the report and shows it
+  void ReportBack();        // viewer, "Back": the summary again
+  void ReportReset();       // viewer, "Reset Design": the inputs, for the next design
   void FormDestroyed();     // ends the program when no form is left
 
   InputForm* input() const { return input_.get(); }
@@ -57,6 +62,7 @@ class App {
   std::unique_ptr<ResultForm> result_;
   std::unique_ptr<IntermediateForm> intermediate_;
   std::unique_ptr<DirectionsForm> directions_;
+  std::unique_ptr<HtmlReportForm> report_;
 };
 
 // A message box with an OK button: the information icon or none, and the

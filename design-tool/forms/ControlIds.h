@@ -80,4 +80,12 @@ inline constexpr int txtDirections = 601;
 inline constexpr int cmdDirectionsExit = 602;
 inline constexpr int txtContact = 603;
 
+// frmHtmlReport
+inline constexpr int wb = 700;  // the browser's area; says so when there is no HTML engine
+inline constexpr int cmdSaveHtml = 701;
+inline constexpr int cmdPrint = 702;
+inline constexpr int cmdResetDesign = 703;
+inline constexpr int cmdBack = 704;
+inline constexpr int cmdOpen = 705;
+
 }  // namespace zentrik::forms::ids

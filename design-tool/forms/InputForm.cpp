@@ -210,6 +210,8 @@ void InputForm::ClearCoreList() {
   Enable(ids::txtCoreSize, false);
 }
 
+void InputForm::EmptyCoreList() { SendMessageA(Item(ids::txtCoreSize), CB_RESETCONTENT, 0, 0); }
+
 void InputForm::SelectFirstCoreEntry() { SendMessageA(Item(ids::txtCoreSize), CB_SETCURSEL, 0, 0); }
 
 void InputForm::ClearInputs() {

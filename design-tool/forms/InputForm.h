@@ -19,6 +19,8 @@ class InputForm : public Form {
   InputFormState ReadState() const;
   // Empties the core size list and disables it.
   void ClearCoreList();
+  // Empties the core size list; it stays enabled.
+  void EmptyCoreList();
   // Selects the list's first (empty) entry.
   void SelectFirstCoreEntry();
 

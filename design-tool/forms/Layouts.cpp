@@ -254,6 +254,22 @@ constexpr ControlLayout kDirectionsControls[] = {
     {txtContact, M, 1200, 6240, 8295, 615, "", nullptr, kBlack, kSilver, kArial8, kLeft},
 };
 
+// ----------------------------------------------------------- frmHtmlReport
+// Creation order is the keyboard order: Save, Print, Reset, Back, Open.  The
+// browser's area ends where the buttons begin and at the client area's
+// right edge.
+constexpr ControlLayout kHtmlReportControls[] = {
+    {wb, L, 0, 120, 11445, 7440, "", nullptr, kBlack, kWhite, kArial10, kCentre | kMultiLine | kNoPrefix},
+    {cmdSaveHtml, B, 1560, 7560, 2175, 375, "&Save as HTML  File", "Save the Report in html format. ", kDefault,
+     kDefault, kArial8, kPush},
+    {cmdPrint, B, 5520, 7560, 1335, 375, "&Print", "Print the report", kDefault, kDefault, kArial8, kPush},
+    {cmdResetDesign, B, 7080, 7560, 1575, 375, "&Reset Design", "Choose the next design", kDefault, kDefault,
+     kArial8, kPush},
+    {cmdBack, B, 8880, 7560, 1335, 375, "&Back", "Choose the next design", kDefault, kDefault, kArial8, kPush},
+    {cmdOpen, B, 3960, 7560, 1335, 375, "&Open", "Click here if you want to open already saved design.", kDefault,
+     kDefault, kArial8, kPush},
+};
+
 }  // namespace
 
 const FormLayout kEnterForm = MakeForm("frmEnter", "Zentrik Core Selection Calculator", 8520, 6660, 700, 600,
@@ -267,7 +283,10 @@ const FormLayout kIntermediateForm = MakeForm("frmIntermediateOutput", "Zentrik 
 const FormLayout kDirectionsForm = MakeForm("frmDirections", "Calculator Explaination", 10695, 7020, 1200, 900,
                                           kDefault, kDirectionsControls);
 
-const FormLayout* const kAllForms[5] = {&kEnterForm, &kInputForm, &kResultForm, &kIntermediateForm,
-                                      &kDirectionsForm};
+const FormLayout kHtmlReportForm = MakeForm("frmHtmlReport", "Zentrik Core Design Report", 11445, 7995, 250, 300,
+                                          kDefault, kHtmlReportControls);
+
+const FormLayout* const kAllForms[6] = {&kEnterForm,        &kInputForm,      &kResultForm,
+                                        &kIntermediateForm, &kDirectionsForm, &kHtmlReportForm};
 
 }  // namespace zentrik::forms

@@ -12,8 +12,9 @@ extern const FormLayout kInputForm;         // frmXls
 extern const FormLayout kResultForm;        // frmResult
 extern const FormLayout kIntermediateForm;  // frmIntermediateOutput
 extern const FormLayout kDirectionsForm;    // frmDirections
+extern const FormLayout kHtmlReportForm;    // frmHtmlReport
 
 // Every form, for checks that hold for all of them.
-extern const FormLayout* const kAllForms[5];
+extern const FormLayout* const kAllForms[6];
 
 }  // namespace zentrik::forms

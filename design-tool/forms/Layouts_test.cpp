@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Contacts.h"
@@ -111,6 +113,7 @@ TEST(Layouts, FormsHaveTheirCaptionsAndSizes) {
       {&kResultForm, "Zentrik Core Design Summary Outputs", 10635, 8400},
       {&kIntermediateForm, "Zentrik Core Intermediate Outputs", 11385, 8400},
       {&kDirectionsForm, "Calculator Explaination", 10695, 7020},
+      {&kHtmlReportForm, "Zentrik Core Design Report", 11445, 7995},
   };
   for (const Expected& e : forms) {
     SCOPED_TRACE(e.caption);
@@ -123,6 +126,32 @@ TEST(Layouts, FormsHaveTheirCaptionsAndSizes) {
   // The input form opens where the opening form stood.
   EXPECT_EQ(kInputForm.left, kEnterForm.left);
   EXPECT_EQ(kInputForm.top, kEnterForm.top);
+}
+
+// The viewer's buttons sit in one row, left to right by position, while the
+// keyboard goes Save, Print, Reset, Back, Open.
+TEST(Layouts, ReportViewerButtonsAndTheirKeyboardOrder) {
+  std::vector<std::string> keyboardOrder;
+  int lastLeft = -1;
+  std::vector<std::pair<int, std::string>> byPosition;
+  for (int i = 0; i < kHtmlReportForm.controlCount; ++i) {
+    const ControlLayout& c = kHtmlReportForm.controls[i];
+    if (c.kind != Kind::Button) continue;
+    keyboardOrder.push_back(c.text);
+    byPosition.emplace_back(c.left, c.text);
+    EXPECT_EQ(c.top, 7560) << c.text;
+    EXPECT_EQ(c.height, 375) << c.text;
+    ASSERT_NE(c.tooltip, nullptr) << c.text;
+  }
+  EXPECT_EQ(keyboardOrder, (std::vector<std::string>{"&Save as HTML  File", "&Print", "&Reset Design", "&Back", "&Open"}));
+  std::sort(byPosition.begin(), byPosition.end());
+  std::vector<std::string> leftToRight;
+  for (const auto& [left, text] : byPosition) {
+    EXPECT_GT(left, lastLeft);
+    lastLeft = left;
+    leftToRight.push_back(text);
+  }
+  EXPECT_EQ(leftToRight, (std::vector<std::string>{"&Save as HTML  File", "&Open", "&Print", "&Reset Design", "&Back"}));
 }
 
 // Tab from the last input control reaches the buttons, and "Cancel" is the

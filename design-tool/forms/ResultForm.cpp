@@ -6,14 +6,15 @@
 #include "InputForm.h"
 #include "Layouts.h"
 #include "OutputTexts.h"
+#include "WebLink.h"
 
 namespace zentrik::forms {
 
 namespace {
 
 constexpr int kTemperatureRiseRow = 6;
-constexpr char kReportLater[] = "The design report comes with a later version of this program.";
-constexpr char kWebSiteLater[] = "Opening the web site comes with a later version of this program.";
+constexpr int kInputRows = 12;
+constexpr int kSummaryRows = 9;
 
 }  // namespace
 
@@ -50,6 +51,17 @@ void ResultForm::RefreshSummary() {
   SetCalculationType(texts.calculationType);
 }
 
+SummaryTexts ResultForm::CurrentTexts() const {
+  SummaryTexts texts;
+  texts.calculationType = Text(ids::txtCalcType);
+  for (int row = 0; row < kInputRows; ++row)
+    texts.inputValues.push_back({"", Text(ids::inputValueFirst + row), Text(ids::inputUnitFirst + row)});
+  for (int row = 0; row < kSummaryRows; ++row)
+    texts.summaryOutput.push_back({"", Text(ids::summaryValueFirst + row), ""});
+  texts.stackField = Text(ids::txtStackField);
+  return texts;
+}
+
 void ResultForm::ResetTemperatureRise() {
   SetForeground(ids::summaryValueFirst + kTemperatureRiseRow, kBlack);
   SetBold(ids::summaryValueFirst + kTemperatureRiseRow, false);
@@ -59,13 +71,13 @@ void ResultForm::SetCalculationType(const std::string& name) { SetText(ids::txtC
 
 void ResultForm::OnCommand(int id, int code) {
   if (id == ids::cmdWebLink && code == STN_CLICKED) {
-    ShowMessage(hwnd(), kWebSiteLater, ApplicationTitle, false);
+    OpenMakerWebSite(hwnd(), app_.tempFolder);
     return;
   }
   if (code != BN_CLICKED) return;
   switch (id) {
     case ids::cmdCalculations: app_.ShowIntermediate(); break;
-    case ids::cmdViewReport: ShowMessage(hwnd(), kReportLater, ApplicationTitle, false); break;
+    case ids::cmdViewReport: app_.ViewReport(); break;
     case ids::cmdResetInputs: ResetDesignInputs(); break;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Form.h"
+#include "OutputTexts.h"
 
 namespace zentrik::forms {
 
@@ -18,6 +19,9 @@ class ResultForm : public Form {
   // The temperature rise back to black, normal weight (a new calculation).
   void ResetTemperatureRise();
   void SetCalculationType(const std::string& name);
+  // The texts the fields hold now (values and units; no captions), which
+  // the report copies.
+  SummaryTexts CurrentTexts() const;
 
  protected:
   void OnCreate() override;

@@ -82,6 +82,21 @@ int main(int argc, char** argv) {
   Shoot(calculations, "frmIntermediateOutput");
   Click(ControlByText(calculations, "&Close"));
   WaitForWindowGone(calculations);
+
+  // The report viewer, and its save dialog.
+  Click(ControlByText(summary, "&View Report"));
+  HWND viewer = Expect(program, "Zentrik Core Design Report");
+  Shoot(viewer, "frmHtmlReport");
+  Click(ControlByText(viewer, "&Save as HTML  File"));
+  if (HWND dialog = WaitForWindow(program, "Save the Report", 10000)) {
+    Shoot(dialog, "frmHtmlReport-save");
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    WaitForWindowGone(dialog);
+  } else {
+    Fail("no save dialog");
+  }
+  Click(ControlByText(viewer, "&Back"));
+  WaitForWindowGone(viewer);
   Click(ControlByText(summary, "R&eset Design Inputs"));
   WaitForWindowGone(summary);
 

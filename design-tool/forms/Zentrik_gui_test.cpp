@@ -5,6 +5,8 @@
 // they run one at a time.
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <optional>
 #include <string>
 
@@ -25,9 +27,25 @@ constexpr char kInputCaption[] = "Zentrik Core Design Tool Inputs";
 constexpr char kSummaryCaption[] = "Zentrik Core Design Summary Outputs";
 constexpr char kCalculationsCaption[] = "Zentrik Core Intermediate Outputs";
 constexpr char kDirectionsCaption[] = "Calculator Explaination";
+constexpr char kViewerCaption[] = "Zentrik Core Design Report";
 constexpr COLORREF kRedText = RGB(255, 0, 0);
 
 std::string ZentrikPath() { return WindowsPath(ZENTRIK_EXE); }
+
+// Whether this system can display HTML (Wine here cannot): the report's
+// rendering is then checked elsewhere, in a real browser.
+bool WebBrowserAvailable() {
+  static const bool available = [] {
+    CoInitialize(nullptr);
+    const CLSID htmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+    IUnknown* document = nullptr;
+    HRESULT hr = CoCreateInstance(htmlDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                  reinterpret_cast<void**>(&document));
+    if (document) document->Release();
+    return SUCCEEDED(hr);
+  }();
+  return available;
+}
 
 // The design the engine makes of the input form's defaults, and what the
 // summary shows of it.
@@ -86,6 +104,14 @@ class ZentrikGui : public ::testing::Test {
     HWND summary = WaitForWindow(program_, kSummaryCaption);
     EXPECT_NE(summary, nullptr) << "the summary did not show";
     return summary;
+  }
+
+  // Ends the program and starts it again (e.g. with another environment).
+  void Restart() {
+    program_.Terminate();
+    ASSERT_TRUE(program_.Start(ZentrikPath())) << ZentrikPath() << ": error " << GetLastError();
+    enter_ = WaitForWindow(program_, kEnterCaption);
+    ASSERT_NE(enter_, nullptr) << "the opening form did not show";
   }
 
   Program program_;
@@ -336,14 +362,6 @@ TEST_F(ZentrikGui, SummaryNoteColoursTheWebLink) {
   EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, RGB(255, 255, 0), 20) > 5; })) << "link not yellow";
   PostMessageA(note, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, kRedText, 20) > 5; })) << "link not red";
-
-  Click(ControlByText(summary, "&View Report"));
-  std::optional<MessageBoxInfo> box = WaitForMessageBox(program_);
-  ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->title, "Project1");
-  EXPECT_FALSE(box->hasIcon);
-  EXPECT_TRUE(AnswerOk(*box));
-  EXPECT_TRUE(IsShown(summary));
 }
 
 // The calculations form, left open, follows the next design instead of
@@ -436,6 +454,303 @@ TEST_F(ZentrikGui, TabFromCancelWrapsToTheFirstInput) {
 TEST_F(ZentrikGui, ExitOnTheOpeningFormEndsTheProgram) {
   Click(ControlByText(enter_, "E&xit"));
   EXPECT_EQ(program_.Wait(kDefaultTimeoutMs), 0u);
+}
+
+// ---- The report viewer and the web link ----------------------------------
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string TempFolder() {
+  char temp[MAX_PATH] = "";
+  DWORD length = GetEnvironmentVariableA("TEMP", temp, sizeof temp);
+  return length > 0 && length < sizeof temp ? std::string(temp) : std::string();
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
+
+// Runs a program to its end; its exit code, or STILL_ACTIVE if it hung.
+DWORD RunToEnd(const std::string& commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string line = commandLine;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+// A fresh empty folder under TEMP for the files a test saves.
+std::string FreshFolder(const std::string& name) {
+  std::string folder = TempFolder() + "\\" + name;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + "\\" + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+int FilesIn(const std::string& folder) {
+  int count = 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return count;
+}
+
+class ReportViewer : public ZentrikGui {
+ protected:
+  // The default design's summary, then "View Report": the viewer.
+  HWND OpenViewer() {
+    summary_ = ShowResultsExpectingSummary(Accept());
+    if (!summary_) return nullptr;
+    Click(ControlByText(summary_, "&View Report"));
+    HWND viewer = WaitForWindow(program_, kViewerCaption);
+    EXPECT_NE(viewer, nullptr) << "the viewer did not show\n" << DescribeWindows(program_);
+    return viewer;
+  }
+
+  // Answers the file dialog with this title: a file name and OK, or Cancel
+  // when name is empty.
+  void AnswerFileDialog(const std::string& title, const std::string& name) {
+    HWND dialog = WaitForWindow(program_, title, 10000);
+    ASSERT_NE(dialog, nullptr) << "no dialog \"" << title << "\"\n" << DescribeWindows(program_);
+    if (name.empty()) {
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    } else {
+      // The name box is a combo box in newer dialogs, an edit box in older ones.
+      HWND box = GetDlgItem(dialog, 1148);
+      if (!box) box = GetDlgItem(dialog, 1152);
+      ASSERT_NE(box, nullptr) << "the dialog has no file name box";
+      SetText(box, name);
+      PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+    EXPECT_TRUE(WaitForWindowGone(dialog, 10000)) << "the dialog stayed open";
+  }
+
+  HWND summary_ = nullptr;
+};
+
+// The program and the command-line designer write the same bytes for the
+// same design, pictures included (both read them from the program's folder).
+TEST_F(ReportViewer, ViewReportWritesWhatTheCommandLineWrites) {
+  std::string reportFile = TempFolder() + "\\temp.htm";
+  DeleteFileA(reportFile.c_str());
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  std::string written = ReadFileBytes(reportFile);
+  ASSERT_FALSE(written.empty()) << reportFile;
+
+  std::string fromCli = FreshFolder("zentrik-cli-report") + "\\default.htm";
+  std::string command = "\"" + WindowsPath(ZENTRIK_CLI_EXE) + "\" --report \"" + fromCli + "\" --picture-folder \"" +
+                        FolderOf(ZentrikPath()) + "\"";
+  ASSERT_EQ(RunToEnd(command), 0u) << command;
+  EXPECT_EQ(written, ReadFileBytes(fromCli));
+
+  // Both pictures are referred to by short, lower-case paths that exist.
+  size_t at = 0;
+  for (const char* picture : {"logo", "core drawing"}) {
+    at = written.find("<img src=", at);
+    ASSERT_NE(at, std::string::npos) << picture;
+    at += 9;
+    std::string reference = written.substr(at, written.find_first_of("> ", at) - at);
+    EXPECT_FALSE(reference.empty()) << picture;
+    EXPECT_EQ(reference, CharLowerA(std::string(reference).data())) << reference;
+    EXPECT_TRUE(FileExists(reference)) << reference;
+  }
+
+  // Without an HTML engine the area says why it is empty and names the file.
+  if (!WebBrowserAvailable()) {
+    std::string area = Text(Control(viewer, ids::wb));
+    EXPECT_NE(area.find("no HTML display engine"), std::string::npos) << area;
+    EXPECT_NE(area.find(reportFile), std::string::npos) << area;
+  }
+  SaveScreenshot(viewer, WindowsPath(ZENTRIK_SHOTS) + "\\viewer.bmp");
+}
+
+// Cancelled saves write nothing; a name gets ".html" appended, also when it
+// has it already; an existing copy is replaced.
+TEST_F(ReportViewer, SaveAsHtmlCopiesTheReportFile) {
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  HWND save = ControlByText(viewer, "&Save as HTML  File");
+  std::string folder = FreshFolder("zentrik-saved");
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Click(save);
+    AnswerFileDialog("Save the Report", "");
+    EXPECT_EQ(FilesIn(folder), 0) << "a cancelled save wrote a file";
+  }
+
+  std::string report = ReadFileBytes(TempFolder() + "\\temp.htm");
+  HANDLE stale = CreateFileA((folder + "\\design.html").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(stale, INVALID_HANDLE_VALUE);
+  CloseHandle(stale);
+  Click(save);
+  AnswerFileDialog("Save the Report", folder + "\\design");
+  EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(folder + "\\design.html") == report; }))
+      << "the older copy was not replaced by the report";
+
+  Click(save);
+  AnswerFileDialog("Save the Report", folder + "\\typed.html");
+  EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(folder + "\\typed.html.html") == report; }));
+  EXPECT_FALSE(FileExists(folder + "\\typed.html"));
+  EXPECT_TRUE(NoMessageBox(program_, 300));
+  EXPECT_EQ(FilesIn(folder), 2);
+}
+
+// With no document on display (no HTML engine here, or a page that is no
+// report) there is nothing named "print" to click.
+TEST_F(ReportViewer, PrintWithoutAReportSaysItCannotPrint) {
+  if (WebBrowserAvailable()) GTEST_SKIP() << "this system displays HTML; the report would print";
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  Click(ControlByText(viewer, "&Print"));
+  ExpectBox("Caution", true, "UNABLE TO PRINT THE FILE AS IT IS NOT SAVED OR GENERATED FROM CORE DESIGN");
+  EXPECT_TRUE(IsShown(viewer));
+}
+
+// "Open" shows the chosen file; cancelling it changes nothing.
+TEST_F(ReportViewer, OpenShowsTheChosenFile) {
+  std::string folder = FreshFolder("zentrik-open");
+  std::string saved = folder + "\\earlier.html";
+  HANDLE file = CreateFileA(saved.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  std::string before = Text(Control(viewer, ids::wb));
+
+  Click(ControlByText(viewer, "&Open"));
+  AnswerFileDialog("Open a Saved Report", "");
+  EXPECT_EQ(Text(Control(viewer, ids::wb)), before);
+
+  Click(ControlByText(viewer, "&Open"));
+  AnswerFileDialog("Open a Saved Report", saved);
+  EXPECT_TRUE(NoMessageBox(program_, 300));
+  if (!WebBrowserAvailable()) {
+    EXPECT_TRUE(WaitUntil([&] { return Text(Control(viewer, ids::wb)).find(saved) != std::string::npos; }));
+  }
+}
+
+TEST_F(ReportViewer, BackShowsTheSummaryAndClosesTheViewer) {
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  Click(ControlByText(viewer, "&Back"));
+  EXPECT_TRUE(WaitForWindowGone(viewer));
+  EXPECT_TRUE(IsShown(summary_));
+  EXPECT_EQ(WaitForWindow(program_, kInputCaption, 300), nullptr);
+}
+
+// "Reset Design" returns to the inputs, closing the summary and the viewer.
+// A calculated core's list is emptied, and unlike the summary's reset it is
+// not disabled (under Calculate Core it is greyed already); a picked core's
+// list goes back to its first, empty, entry and stays enabled.
+TEST_F(ReportViewer, ResetDesignInBothModes) {
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  HWND inputs = FindWindowA(nullptr, kInputCaption);
+  HWND list = Control(inputs, ids::txtCoreSize);
+  bool enabledBefore = IsEnabled(list);
+  ASSERT_GT(ItemCount(list), 0);
+  Click(ControlByText(viewer, "&Reset Design"));
+  ASSERT_EQ(WaitForWindow(program_, kInputCaption), inputs);
+  EXPECT_TRUE(WaitForWindowGone(viewer));
+  EXPECT_TRUE(WaitForWindowGone(summary_));
+  EXPECT_EQ(ItemCount(list), 0);
+  EXPECT_EQ(IsEnabled(list), enabledBefore) << "the reset changed whether the list is enabled";
+
+  ASSERT_TRUE(SetChecked(Control(inputs, ids::chkPick), true));
+  ASSERT_TRUE(SelectItem(list, 23));
+  HWND summary = ShowResultsExpectingSummary(inputs);
+  ASSERT_NE(summary, nullptr);
+  Click(ControlByText(summary, "&View Report"));
+  viewer = WaitForWindow(program_, kViewerCaption);
+  ASSERT_NE(viewer, nullptr);
+  Click(ControlByText(viewer, "&Reset Design"));
+  EXPECT_TRUE(WaitForWindowGone(viewer));
+  EXPECT_TRUE(WaitForWindowGone(summary));
+  ASSERT_NE(WaitForWindow(program_, kInputCaption), nullptr);
+  EXPECT_EQ(SelectedIndex(list), 0);
+  EXPECT_EQ(ItemCount(list), 32);
+  EXPECT_TRUE(IsEnabled(list));
+}
+
+// No program opens .html files in the test prefix: the system says so and
+// the probe file is gone afterwards.
+TEST_F(ReportViewer, WebLinkWithoutABrowser) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ".html", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    RegCloseKey(key);
+    GTEST_SKIP() << "this system associates .html files with a program; the link would start it";
+  }
+  summary_ = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary_, nullptr);
+  PostMessageA(summary_, WM_COMMAND, MAKEWPARAM(ids::cmdWebLink, STN_CLICKED),
+               reinterpret_cast<LPARAM>(Control(summary_, ids::cmdWebLink)));
+  ExpectBox("Project1", false, "Unable to find Web Browser.");
+  EXPECT_FALSE(FileExists(TempFolder() + "\\x27z42j.html"));
+}
+
+// A TEMP folder that cannot be written: the link reports the failure with
+// its number and description and leaves no probe file; the report says it
+// could not be written and no viewer opens.
+TEST_F(ReportViewer, UnwritableTempFolder) {
+  const std::string missing = "C:\\no-such-folder-for-zentrik";
+  std::string saved = TempFolder();
+  SetEnvironmentVariableA("TEMP", missing.c_str());
+  Restart();
+  SetEnvironmentVariableA("TEMP", saved.c_str());
+  summary_ = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary_, nullptr);
+
+  PostMessageA(summary_, WM_COMMAND, MAKEWPARAM(ids::cmdWebLink, STN_CLICKED),
+               reinterpret_cast<LPARAM>(Control(summary_, ids::cmdWebLink)));
+  std::optional<MessageBoxInfo> box = WaitForMessageBox(program_);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->title, "Project1");
+  EXPECT_FALSE(box->hasIcon);
+  EXPECT_EQ(box->text.rfind("An error has occured, please report this to you lowly programmer\r\nError Number: 3\r\n"
+                            "Error description: ",
+                            0),
+            0u)
+      << box->text;
+  EXPECT_GT(box->text.size(), box->text.find("Error description: ") + 20) << "no description";
+  EXPECT_TRUE(AnswerOk(*box));
+  EXPECT_FALSE(FileExists(missing + "\\x27z42j.html"));
+
+  Click(ControlByText(summary_, "&View Report"));
+  box = WaitForMessageBox(program_);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->title, "Caution");
+  EXPECT_EQ(box->text.rfind("The design report could not be written to " + missing + "\\temp.htm:\r\n", 0), 0u)
+      << box->text;
+  EXPECT_TRUE(AnswerOk(*box));
+  EXPECT_EQ(WaitForWindow(program_, kViewerCaption, 300), nullptr);
+  EXPECT_TRUE(IsShown(summary_));
 }
 
 }  // namespace

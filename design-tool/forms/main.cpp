@@ -1,6 +1,7 @@
 // Zentrik.exe: the design tool's entry.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 
 #include <exception>
 
@@ -10,9 +11,16 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
+  // The report viewer embeds the web browser control, which needs OLE.
+  HRESULT ole = OleInitialize(nullptr);
   try {
-    zentrik::forms::App app;
-    return app.Run();
+    int status;
+    {
+      zentrik::forms::App app;
+      status = app.Run();
+    }
+    if (SUCCEEDED(ole)) OleUninitialize();
+    return status;
   } catch (const std::exception& e) {
     MessageBoxA(nullptr, e.what(), zentrik::ApplicationTitle, MB_OK | MB_ICONSTOP);
   } catch (...) {

@@ -1,0 +1,146 @@
+#include "HtmlReportForm.h"
+
+#include <commdlg.h>
+
+#include "App.h"
+#include "Contacts.h"
+#include "ControlIds.h"
+#include "Layouts.h"
+
+namespace zentrik::forms {
+
+namespace {
+
+// Both dialogs list the saved reports only.
+constexpr char kFilter[] = "HTML Files (*.html)\0*.html\0";
+constexpr char kPrintFailed[] = "UNABLE TO PRINT THE FILE AS IT IS NOT SAVED OR GENERATED FROM CORE DESIGN";
+
+// The system's text for an error code (a Win32 error or an HRESULT).
+std::string SystemMessage(DWORD code) {
+  char* text = nullptr;
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                    FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length ? std::string(text, length) : std::string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+    message.pop_back();
+  if (message.empty()) {
+    char number[32];
+    wsprintfA(number, "Error 0x%08lX.", static_cast<unsigned long>(code));
+    message = number;
+  }
+  return message;
+}
+
+// What went wrong inside a file dialog (its extended error code).
+std::string DialogFailure(DWORD code) {
+  char text[96];
+  wsprintfA(text, "The file dialog could not be shown (error 0x%04lX).", static_cast<unsigned long>(code));
+  return text;
+}
+
+OPENFILENAMEA FileDialog(HWND owner, char* name, DWORD nameSize, const char* title, DWORD flags) {
+  OPENFILENAMEA dialog{};
+  // The size Windows 95 and NT 4 know; later systems take it as well.
+  dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = nameSize;
+  dialog.lpstrTitle = title;
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | flags;
+  return dialog;
+}
+
+}  // namespace
+
+HtmlReportForm::HtmlReportForm(App& app) : Form(kHtmlReportForm), app_(app) {}
+
+HtmlReportForm::~HtmlReportForm() = default;
+
+void HtmlReportForm::OnCreate() {
+  for (int i = 0; i < layout().controlCount; ++i)
+    if (const ControlLayout& c = layout().controls[i]; c.tooltip) AddTooltip(Item(c.id), c.tooltip);
+
+  HWND area = Item(ids::wb);
+  if (!WebBrowserHost::SystemHasHtmlEngine()) return;  // Display says so in the area
+  RECT rect;
+  GetWindowRect(area, &rect);
+  MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&rect), 2);
+  HRESULT hr = browser_.Create(hwnd(), rect);
+  if (FAILED(hr)) {
+    browserFailed_ = true;
+    SetText(ids::wb, "\r\n\r\nThe web browser control could not be started here:\r\n" + SystemMessage(hr));
+    return;
+  }
+  ShowWindow(area, SW_HIDE);
+}
+
+bool HtmlReportForm::OnClose() {
+  // The control lives in this window: let it go while the window still exists.
+  browser_.Destroy();
+  return true;
+}
+
+HRESULT HtmlReportForm::Display(const std::string& location) {
+  if (browser_.IsCreated()) return browser_.Navigate(location);
+  if (!browserFailed_)
+    SetText(ids::wb,
+            "\r\n\r\n\r\nThis system has no HTML display engine, so the report cannot be shown here.\r\n\r\n" +
+                location +
+                "\r\n\r\n\"Save as HTML File\" keeps a copy of the report that any web browser opens.");
+  return S_OK;
+}
+
+void HtmlReportForm::OnCommand(int id, int code) {
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case ids::cmdSaveHtml: SaveAsHtml(); break;
+    case ids::cmdOpen: OpenSaved(); break;
+    case ids::cmdPrint: PrintReport(); break;
+    case ids::cmdResetDesign: app_.ReportReset(); break;
+    case ids::cmdBack: app_.ReportBack(); break;
+  }
+}
+
+void HtmlReportForm::SaveAsHtml() {
+  char name[MAX_PATH] = "";
+  OPENFILENAMEA dialog = FileDialog(hwnd(), name, sizeof name, "Save the Report", OFN_PATHMUSTEXIST);
+  if (!GetSaveFileNameA(&dialog)) {
+    if (DWORD failure = CommDlgExtendedError())
+      ShowMessage(hwnd(), DialogFailure(failure), CautionTitle, true);
+    return;  // cancelled: nothing is written
+  }
+  // What is saved is always the current design's report, whatever is on display.
+  std::string target = std::string(name) + ".html";
+  if (!CopyFileA(app_.reportFile.c_str(), target.c_str(), FALSE)) {
+    DWORD failure = GetLastError();
+    ShowMessage(hwnd(), "The report could not be saved as " + target + ":\r\n" + SystemMessage(failure), CautionTitle,
+                true);
+  }
+}
+
+void HtmlReportForm::OpenSaved() {
+  char name[MAX_PATH] = "";
+  OPENFILENAMEA dialog =
+      FileDialog(hwnd(), name, sizeof name, "Open a Saved Report", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+  if (!GetOpenFileNameA(&dialog)) {
+    if (DWORD failure = CommDlgExtendedError())
+      ShowMessage(hwnd(), std::string("Sorry for the inconvenience\r\n\r\n") + DialogFailure(failure), CautionTitle,
+                  true);
+    return;
+  }
+  HRESULT hr = Display(name);
+  if (FAILED(hr))
+    ShowMessage(hwnd(), "Sorry for the inconvenience\r\n\r\n" + SystemMessage(static_cast<DWORD>(hr)), CautionTitle,
+                true);
+}
+
+void HtmlReportForm::PrintReport() {
+  // A report carries a hidden element named "print" whose click prints the page.
+  if (!browser_.ClickElementNamed("print")) ShowMessage(hwnd(), kPrintFailed, CautionTitle, true);
+}
+
+}  // namespace zentrik::forms
