@@ -1,8 +1,9 @@
 #pragma once
 // What the settings need to know about the running system, gathered in one
 // place so that loading the settings is plain C++: the Windows build fills
-// this from the system (SystemFactsWin32), tests and the native tools fill it
-// by hand or with DefaultWindowsFacts().
+// this from the system (ReadSystemFacts), tests fill it by hand, and
+// setupcheck uses a default Windows XP installation's folders when it runs
+// elsewhere.
 
 #include <map>
 #include <optional>
