@@ -39,6 +39,23 @@ F* ShowForm(std::unique_ptr<F>& form, App& app) {
 
 }  // namespace
 
+std::string SystemErrorText(DWORD code) {
+  char* text = nullptr;
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                    FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length ? std::string(text, length) : std::string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+    message.pop_back();
+  if (message.empty()) {
+    char number[32];
+    wsprintfA(number, "Error 0x%08lX.", static_cast<unsigned long>(code));
+    message = number;
+  }
+  return message;
+}
+
 void ShowMessage(HWND owner, const std::string& text, const std::string& title, bool informationIcon) {
   MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK | (informationIcon ? MB_ICONINFORMATION : 0));
 }

@@ -65,6 +65,10 @@ class App {
   std::unique_ptr<HtmlReportForm> report_;
 };
 
+// The system's text for an error code (a Win32 error or an HRESULT), on
+// one line; "Error 0x...." when the system has none.
+std::string SystemErrorText(DWORD code);
+
 // A message box with an OK button: the information icon or none, and the
 // given title.
 void ShowMessage(HWND owner, const std::string& text, const std::string& title, bool informationIcon);

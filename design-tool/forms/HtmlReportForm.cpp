@@ -15,24 +15,6 @@ namespace {
 constexpr char kFilter[] = "HTML Files (*.html)\0*.html\0";
 constexpr char kPrintFailed[] = "UNABLE TO PRINT THE FILE AS IT IS NOT SAVED OR GENERATED FROM CORE DESIGN";
 
-// The system's text for an error code (a Win32 error or an HRESULT).
-std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length ? std::string(text, length) : std::string();
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  if (message.empty()) {
-    char number[32];
-    wsprintfA(number, "Error 0x%08lX.", static_cast<unsigned long>(code));
-    message = number;
-  }
-  return message;
-}
-
 // What went wrong inside a file dialog (its extended error code).
 std::string DialogFailure(DWORD code) {
   char text[96];
@@ -72,7 +54,7 @@ void HtmlReportForm::OnCreate() {
   HRESULT hr = browser_.Create(hwnd(), rect);
   if (FAILED(hr)) {
     browserFailed_ = true;
-    SetText(ids::wb, "\r\n\r\nThe web browser control could not be started here:\r\n" + SystemMessage(hr));
+    SetText(ids::wb, "\r\n\r\nThe web browser control could not be started here:\r\n" + SystemErrorText(hr));
     return;
   }
   ShowWindow(area, SW_HIDE);
@@ -117,7 +99,7 @@ void HtmlReportForm::SaveAsHtml() {
   std::string target = std::string(name) + ".html";
   if (!CopyFileA(app_.reportFile.c_str(), target.c_str(), FALSE)) {
     DWORD failure = GetLastError();
-    ShowMessage(hwnd(), "The report could not be saved as " + target + ":\r\n" + SystemMessage(failure), CautionTitle,
+    ShowMessage(hwnd(), "The report could not be saved as " + target + ":\r\n" + SystemErrorText(failure), CautionTitle,
                 true);
   }
 }
@@ -134,7 +116,7 @@ void HtmlReportForm::OpenSaved() {
   }
   HRESULT hr = Display(name);
   if (FAILED(hr))
-    ShowMessage(hwnd(), "Sorry for the inconvenience\r\n\r\n" + SystemMessage(static_cast<DWORD>(hr)), CautionTitle,
+    ShowMessage(hwnd(), "Sorry for the inconvenience\r\n\r\n" + SystemErrorText(static_cast<DWORD>(hr)), CautionTitle,
                 true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "App.h"
 #include "Contacts.h"
 
 namespace zentrik::forms {
@@ -11,19 +12,6 @@ namespace {
 constexpr char kProbeName[] = "x27z42j.html";
 
 void Tell(HWND owner, const std::string& text) { MessageBoxA(owner, text.c_str(), ApplicationTitle, MB_OK); }
-
-// The system's description of an error code, on one line.
-std::string Description(DWORD code) {
-  char* text = nullptr;
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string description = length ? std::string(text, length) : std::string("Unknown error");
-  if (text) LocalFree(text);
-  while (!description.empty() && (description.back() == '\n' || description.back() == '\r' || description.back() == ' '))
-    description.pop_back();
-  return description;
-}
 
 }  // namespace
 
@@ -37,7 +25,7 @@ void OpenMakerWebSite(HWND owner, const std::string& tempFolder) {
     DWORD failure = GetLastError();
     DeleteFileA(probe.c_str());  // in case it exists after all
     Tell(owner, "An error has occured, please report this to you lowly programmer\r\nError Number: " +
-                    std::to_string(failure) + "\r\nError description: " + Description(failure));
+                    std::to_string(failure) + "\r\nError description: " + SystemErrorText(failure));
     return;
   }
   CloseHandle(file);
