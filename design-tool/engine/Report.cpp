@@ -34,6 +34,15 @@ std::string Cell(const char* opener, const std::string& style, const std::string
   return "<td align=center>" + Font(opener, style, text) + "</td>";
 }
 
+// A header row: one centred bold cell per caption, then `end` (the core data
+// table's header ends in an opening "<tr>", which browsers take in stride).
+template <size_t N>
+std::string HeaderRow(const char* opener, const char* const (&captions)[N], const char* end = "</tr>") {
+  std::string row = "<tr>";
+  for (const char* caption : captions) row += Cell(opener, S9B, caption);
+  return row + end;
+}
+
 const char* const kInputCaptions[] = {
     "Output Voltage",  "Output Current",  "Min Input Voltage", "Inductor Voltage Drop",
     "Diode Voltage Drop", "Switching Frequency", "Overwind Factor", "Max Duty Ratio",
@@ -88,9 +97,7 @@ std::string DesignReportText(const SummaryTexts& summary, const DesignInputs& in
 
   // The inputs: captions, units (one cell more than the others), values.
   h += "<table cellpadding=0 cellspacing=0 width=650 align=center border=1>";
-  h += "<tr>";
-  for (const char* caption : kInputCaptions) h += Cell(F2, S9B, caption);
-  h += "</tr>";
+  h += HeaderRow(F2, kInputCaptions);
   h += "<tr align=center><td>" + Font(F2, S9, "Volts") + "</td>";
   for (const char* unit : kInputUnits) h += Cell(F1, S9, unit);
   h += Cell(F1, S9W, "") + "</tr>";
@@ -123,9 +130,7 @@ std::string DesignReportText(const SummaryTexts& summary, const DesignInputs& in
        Font(FF, S14, "Summary of Zentrik " + summary.calculationType + " Design ") +
        "<br><br></td></tr></table>";
   h += "<table cellpadding=0 cellspacing=0 width=650 align=center border=1>";
-  h += "<tr>";
-  for (const char* caption : kSummaryCaptions) h += Cell(F2, S9B, caption);
-  h += "</tr>";
+  h += HeaderRow(F2, kSummaryCaptions);
   h += "<tr align=center><td>" + Font(FF, S9W, ".") + "</td>";
   for (const char* unit : kSummaryUnits) h += Cell(F2, S9, unit);
   h += "</tr>";
@@ -145,9 +150,7 @@ std::string DesignReportText(const SummaryTexts& summary, const DesignInputs& in
   h += "<table cellpadding=0 cellspacing=0 align=center border=0>";
   h += "<tr><td colspan=4 align=center>" + Font(FF, S14, "Core Data") + "</td></tr></table>";
   h += "<table cellspacing=0 cellpadding=0 width = 550 border=1>";
-  h += "<tr>";
-  for (const char* caption : kCoreCaptions) h += Cell(F1, S9B, caption);
-  h += "<tr>";  // an opening tag: browsers close the header row themselves
+  h += HeaderRow(F1, kCoreCaptions, "<tr>");
   auto coreRow = [&](const std::string& name, const std::string (&values)[8]) {
     h += "<tr align=center><td>" + Font(F1, S9, name) + "</td>";
     for (const std::string& value : values) h += Cell(F1, S9, value);

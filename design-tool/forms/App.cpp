@@ -19,6 +19,12 @@ namespace zentrik::forms {
 
 namespace {
 
+// The TEMP environment variable, "" when it is not set.
+std::string TempFromEnvironment() {
+  const char* temp = std::getenv("TEMP");
+  return temp ? temp : "";
+}
+
 char UserDecimalSeparator() {
   char separator[8] = "";
   if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 0 && separator[0])
@@ -71,8 +77,7 @@ int App::Run() {
 }
 
 void App::ShowEnter() {
-  const char* temp = std::getenv("TEMP");
-  tempFolder = temp ? temp : "";
+  tempFolder = TempFromEnvironment();
   ShowForm(enter_, *this);
 }
 
@@ -113,8 +118,7 @@ void App::SummaryClosed() {
 
 void App::ViewReport() {
   if (!result_ || !result_->IsOpen()) return;
-  const char* temp = std::getenv("TEMP");
-  tempFolder = temp ? temp : "";
+  tempFolder = TempFromEnvironment();
   reportFile = tempFolder + "\\" + kReportFileName;
   std::string failure = tempFolder.empty() ? std::string("The TEMP environment variable is not set.")
                                            : WriteWholeFile(reportFile,

@@ -43,9 +43,6 @@ HtmlReportForm::HtmlReportForm(App& app) : Form(kHtmlReportForm), app_(app) {}
 HtmlReportForm::~HtmlReportForm() = default;
 
 void HtmlReportForm::OnCreate() {
-  for (int i = 0; i < layout().controlCount; ++i)
-    if (const ControlLayout& c = layout().controls[i]; c.tooltip) AddTooltip(Item(c.id), c.tooltip);
-
   HWND area = Item(ids::wb);
   if (!WebBrowserHost::SystemHasHtmlEngine()) return;  // Display says so in the area
   RECT rect;

@@ -16,6 +16,7 @@
 #include "GuiDriver.h"
 #include "OutputTexts.h"
 #include "Tables.h"
+#include "WebBrowserHost.h"
 
 namespace zentrik::forms {
 namespace {
@@ -37,12 +38,7 @@ std::string ZentrikPath() { return WindowsPath(ZENTRIK_EXE); }
 bool WebBrowserAvailable() {
   static const bool available = [] {
     CoInitialize(nullptr);
-    const CLSID htmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
-    IUnknown* document = nullptr;
-    HRESULT hr = CoCreateInstance(htmlDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                  reinterpret_cast<void**>(&document));
-    if (document) document->Release();
-    return SUCCEEDED(hr);
+    return WebBrowserHost::SystemHasHtmlEngine();
   }();
   return available;
 }

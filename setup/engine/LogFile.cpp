@@ -1,10 +1,9 @@
 #include "LogFile.h"
 
-#include <cstdio>
-#include <memory>
 
 #include "Exceptions.h"
 #include "Paths.h"
+#include "StreamFile.h"
 
 bool IsEncodedLog(std::string_view bytes) { return !bytes.empty() && bytes[0] != '['; }
 
@@ -44,16 +43,8 @@ const LogSection* FindSection(const std::vector<LogSection>& sections, std::stri
 }
 
 std::string ReadLogBytes(const std::string& path) {
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(HostPath(path).c_str(), "rb"));
-    if (!file) throw FileException(path, FileException::kCannotOpen);
     std::string bytes;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, count);
-    if (std::ferror(file.get())) throw FileException(path, FileException::kReadError);
+    if (int failure = ReadWholeFile(HostPath(path), bytes)) throw FileException(path, failure);
     return bytes;
 }
 

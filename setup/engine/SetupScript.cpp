@@ -1,9 +1,8 @@
 #include "SetupScript.h"
 
-#include <cstdio>
-#include <memory>
 
 #include "Exceptions.h"
+#include "StreamFile.h"
 
 namespace {
 
@@ -30,10 +29,6 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
     return i == a.size() && b[i] == '\0';
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::string ApplyScriptEscapes(const std::string& text) {
@@ -54,15 +49,11 @@ std::string ApplyScriptEscapes(const std::string& text) {
 }
 
 SetupScript SetupScript::FromFile(const std::string& path, const std::string& reportedName) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw FileException(reportedName, FileException::kCannotOpen);
-    std::string text;
-    char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
     // A file that opens but cannot be read (a folder, on some systems) is
     // as unusable as one that does not open.
-    if (std::ferror(file.get())) throw FileException(reportedName, FileException::kCannotOpen);
+    std::string text;
+    if (ReadWholeFile(path, text) != FileException::kNoError)
+        throw FileException(reportedName, FileException::kCannotOpen);
     return SetupScript(std::move(text));
 }
 

@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "Exceptions.h"
 #include "PageTable.h"
 #include "SetupContext.h"
+#include "StreamFile.h"
 #include "ZipDirectory.h"
 
 #ifdef _WIN32
@@ -56,10 +55,10 @@ bool IsActionSection(const std::string& name) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
+std::optional<std::string> FileBytes(const std::string& path) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) != FileException::kNoError) return std::nullopt;
+    return bytes;
 }
 
 bool FileExists(const std::string& path) {
@@ -155,7 +154,7 @@ void Load(SetupContext& context, const std::string& folder, const std::string& a
 
     // The language file the settings were loaded with.
     const std::string languagePath = folder + kSeparator + context.LanguageFileName();
-    if (std::optional<std::string> bytes = ReadWholeFile(languagePath)) {
+    if (std::optional<std::string> bytes = FileBytes(languagePath)) {
         for (std::string& w : TextFileWarnings(context.LanguageFileName(), *bytes)) report.warnings.push_back(w);
     }
 
@@ -453,7 +452,7 @@ int RunSetupCheck(int argc, const char* const* argv, std::ostream& out, std::ost
     report.system = system.description;
 
     // Setup.ini's own faults, also when loading fails because of them.
-    if (std::optional<std::string> bytes = ReadWholeFile(absolute + kSeparator + "Setup.ini"))
+    if (std::optional<std::string> bytes = FileBytes(absolute + kSeparator + "Setup.ini"))
         report.warnings = TextFileWarnings("Setup.ini", *bytes);
 
     try {

@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <string>
 
+// Reads the whole file at `path` (as the host's fopen takes it) in binary
+// into `bytes`.  Returns FileException::kNoError, kCannotOpen when the file
+// does not open, or kReadError when reading fails part way (`bytes` then
+// holds what was read).
+int ReadWholeFile(const std::string& path, std::string& bytes);
+
 class StreamFile {
 public:
     // Opens JoinPath(directory, name) with fopen's `mode`; a null directory
