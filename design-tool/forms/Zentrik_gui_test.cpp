@@ -497,7 +497,11 @@ std::string FreshFolder(const std::string& name) {
   HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + "\\" + found.cFileName).c_str());
+      std::string path = folder + "\\" + found.cFileName;
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileA(path.c_str());
+      else if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
+        RemoveDirectoryA(path.c_str());  // the tests make only empty ones
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
@@ -588,7 +592,7 @@ TEST_F(ReportViewer, ViewReportWritesWhatTheCommandLineWrites) {
 }
 
 // Cancelled saves write nothing; a name gets ".html" appended, also when it
-// has it already; an existing copy is replaced.
+// has it already; an existing copy is replaced; a failed copy is reported.
 TEST_F(ReportViewer, SaveAsHtmlCopiesTheReportFile) {
   HWND viewer = OpenViewer();
   ASSERT_NE(viewer, nullptr);
@@ -616,6 +620,19 @@ TEST_F(ReportViewer, SaveAsHtmlCopiesTheReportFile) {
   EXPECT_FALSE(FileExists(folder + "\\typed.html"));
   EXPECT_TRUE(NoMessageBox(program_, 300));
   EXPECT_EQ(FilesIn(folder), 2);
+
+  // A copy that fails (the name is taken by a folder) is reported, and the
+  // viewer stays.
+  ASSERT_TRUE(CreateDirectoryA((folder + "\\taken.html").c_str(), nullptr));
+  Click(save);
+  AnswerFileDialog("Save the Report", folder + "\\taken");
+  std::optional<MessageBoxInfo> box = WaitForMessageBox(program_);
+  ASSERT_TRUE(box.has_value()) << "a failed save said nothing";
+  EXPECT_EQ(box->title, "Caution");
+  EXPECT_TRUE(box->hasIcon);
+  EXPECT_EQ(box->text.rfind("The report could not be saved as " + folder + "\\taken.html:\r\n", 0), 0u) << box->text;
+  EXPECT_TRUE(AnswerOk(*box));
+  EXPECT_TRUE(IsShown(viewer));
 }
 
 // With no document on display (no HTML engine here, or a page that is no
