@@ -94,6 +94,20 @@ class ZentrikGui : public ::testing::Test {
     EXPECT_TRUE(AnswerOk(*box));
   }
 
+  // The next message box must have this title and icon and a text that
+  // starts with `start` (the rest is the system's wording); answers OK and
+  // returns the whole text ("" when no box came).
+  std::string ExpectBoxStartingWith(const std::string& title, bool icon, const std::string& start) {
+    std::optional<MessageBoxInfo> box = WaitForMessageBox(program_);
+    EXPECT_TRUE(box.has_value()) << "no message box for: " << start;
+    if (!box) return "";
+    EXPECT_EQ(box->title, title);
+    EXPECT_EQ(box->hasIcon, icon);
+    EXPECT_EQ(box->text.rfind(start, 0), 0u) << box->text;
+    EXPECT_TRUE(AnswerOk(*box));
+    return box->text;
+  }
+
   // "Show Results" with inputs that make a design: the summary form.
   HWND ShowResultsExpectingSummary(HWND inputs) {
     Click(Control(inputs, ids::cmdProcess));
@@ -497,10 +511,11 @@ std::string FreshFolder(const std::string& name) {
   HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      std::string path = folder + "\\" + found.cFileName;
+      const std::string entry = found.cFileName;
+      const std::string path = folder + "\\" + entry;
       if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         DeleteFileA(path.c_str());
-      else if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
+      else if (entry != "." && entry != "..")
         RemoveDirectoryA(path.c_str());  // the tests make only empty ones
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -626,12 +641,7 @@ TEST_F(ReportViewer, SaveAsHtmlCopiesTheReportFile) {
   ASSERT_TRUE(CreateDirectoryA((folder + "\\taken.html").c_str(), nullptr));
   Click(save);
   AnswerFileDialog("Save the Report", folder + "\\taken");
-  std::optional<MessageBoxInfo> box = WaitForMessageBox(program_);
-  ASSERT_TRUE(box.has_value()) << "a failed save said nothing";
-  EXPECT_EQ(box->title, "Caution");
-  EXPECT_TRUE(box->hasIcon);
-  EXPECT_EQ(box->text.rfind("The report could not be saved as " + folder + "\\taken.html:\r\n", 0), 0u) << box->text;
-  EXPECT_TRUE(AnswerOk(*box));
+  ExpectBoxStartingWith("Caution", true, "The report could not be saved as " + folder + "\\taken.html:\r\n");
   EXPECT_TRUE(IsShown(viewer));
 }
 
@@ -742,26 +752,14 @@ TEST_F(ReportViewer, UnwritableTempFolder) {
 
   PostMessageA(summary_, WM_COMMAND, MAKEWPARAM(ids::cmdWebLink, STN_CLICKED),
                reinterpret_cast<LPARAM>(Control(summary_, ids::cmdWebLink)));
-  std::optional<MessageBoxInfo> box = WaitForMessageBox(program_);
-  ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->title, "Project1");
-  EXPECT_FALSE(box->hasIcon);
-  EXPECT_EQ(box->text.rfind("An error has occured, please report this to you lowly programmer\r\nError Number: 3\r\n"
-                            "Error description: ",
-                            0),
-            0u)
-      << box->text;
-  EXPECT_GT(box->text.size(), box->text.find("Error description: ") + 20) << "no description";
-  EXPECT_TRUE(AnswerOk(*box));
+  std::string text = ExpectBoxStartingWith(
+      "Project1", false,
+      "An error has occured, please report this to you lowly programmer\r\nError Number: 3\r\nError description: ");
+  EXPECT_GT(text.size(), text.find("Error description: ") + 20) << "no description";
   EXPECT_FALSE(FileExists(missing + "\\x27z42j.html"));
 
   Click(ControlByText(summary_, "&View Report"));
-  box = WaitForMessageBox(program_);
-  ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->title, "Caution");
-  EXPECT_EQ(box->text.rfind("The design report could not be written to " + missing + "\\temp.htm:\r\n", 0), 0u)
-      << box->text;
-  EXPECT_TRUE(AnswerOk(*box));
+  ExpectBoxStartingWith("Caution", true, "The design report could not be written to " + missing + "\\temp.htm:\r\n");
   EXPECT_EQ(WaitForWindow(program_, kViewerCaption, 300), nullptr);
   EXPECT_TRUE(IsShown(summary_));
 }
