@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "PageTable.h"
 #include "SetupContext.h"
+#include "Text.h"
 #include "StreamFile.h"
 #include "ZipDirectory.h"
 
@@ -64,23 +65,6 @@ std::optional<std::string> FileBytes(const std::string& path) {
 bool FileExists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(std::filesystem::u8path(path), ignored);
-}
-
-std::vector<std::string> SplitFields(const std::string& record) {
-    std::vector<std::string> fields;
-    std::size_t begin = 0;
-    for (;;) {
-        std::size_t comma = record.find(',', begin);
-        fields.push_back(record.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
-        if (comma == std::string::npos) return fields;
-        begin = comma + 1;
-    }
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // The message box the installer's entry would show for what loading threw.
@@ -201,7 +185,7 @@ void Load(SetupContext& context, const std::string& folder, const std::string& a
                                           " has fewer than three fields; the installer skips it");
                 continue;
             }
-            const std::string entry = ReplaceAll(fields[1], "&comma;", ",");
+            const std::string entry = UnescapeCommas(fields[1]);
             if (!archive->Find(entry))
                 report.warnings.push_back(std::string(section.name) + " record " + std::to_string(n + 1) + ": " +
                                           Quoted(entry) + " is not in setup.zip (checked " + archivePath +
@@ -323,15 +307,15 @@ SystemFacts WindowsXpFacts(const std::string& programFile) {
     facts.windowsDir = "C:\\WINDOWS";
     facts.systemDir = "C:\\WINDOWS\\system32";
     facts.shellFolders = {
-        {0, user + "\\Desktop"},
-        {2, user + "\\Start Menu\\Programs"},
-        {7, user + "\\Start Menu\\Programs\\Startup"},
-        {11, user + "\\Start Menu"},
-        {22, all + "\\Start Menu"},
-        {23, all + "\\Start Menu\\Programs"},
-        {24, all + "\\Start Menu\\Programs\\Startup"},
-        {25, all + "\\Desktop"},
-        {26, user + "\\Application Data"},
+        {kCsidlDesktop, user + "\\Desktop"},
+        {kCsidlPrograms, user + "\\Start Menu\\Programs"},
+        {kCsidlStartup, user + "\\Start Menu\\Programs\\Startup"},
+        {kCsidlStartMenu, user + "\\Start Menu"},
+        {kCsidlCommonStartMenu, all + "\\Start Menu"},
+        {kCsidlCommonPrograms, all + "\\Start Menu\\Programs"},
+        {kCsidlCommonStartup, all + "\\Start Menu\\Programs\\Startup"},
+        {kCsidlCommonDesktop, all + "\\Desktop"},
+        {kCsidlAppData, user + "\\Application Data"},
     };
     facts.tempDir = "C:\\DOCUME~1\\User\\LOCALS~1\\Temp\\";
     facts.isNT = true;

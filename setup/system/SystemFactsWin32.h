@@ -15,8 +15,3 @@ SystemFacts ReadSystemFacts(const WindowsVersion& version);
 // The same with the version read from the system (WindowsVersion::Read);
 // throws WinException when the version cannot be read.
 SystemFacts ReadSystemFacts();
-
-// The shell folders the settings use, by CSIDL number, in the order they are
-// read: desktop, programs, startup, start menu, the four common folders
-// (start menu, programs, startup, desktop) and the roaming application data.
-inline constexpr int kSettingsShellFolders[] = {0, 2, 7, 11, 22, 23, 24, 25, 26};

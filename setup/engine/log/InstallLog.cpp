@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Exceptions.h"
+#include "LogFile.h"
 #include "Paths.h"
 
 namespace {
@@ -112,8 +113,7 @@ bool EncodeLogFile(const std::string& path) {
     if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
     if (bytes[0] != '[') return false;
 
-    std::string encoded = bytes;
-    for (char& c : encoded) c = static_cast<char>(~static_cast<unsigned char>(c));
+    const std::string encoded = ComplementBytes(bytes);
     // A stream switching from reading to writing must seek first.
     if (std::fseek(file.get(), 0, SEEK_SET) == 0 &&
         std::fwrite(encoded.data(), 1, encoded.size(), file.get()) == encoded.size() &&

@@ -1,19 +1,18 @@
 #include "LogFile.h"
 
-
 #include "Exceptions.h"
 #include "Paths.h"
 #include "StreamFile.h"
 
-bool IsEncodedLog(std::string_view bytes) { return !bytes.empty() && bytes[0] != '['; }
-
-std::string DecodeLog(std::string_view bytes) {
+std::string ComplementBytes(std::string_view bytes) {
     std::string text(bytes);
-    if (IsEncodedLog(bytes)) {
-        for (char& c : text) c = static_cast<char>(~static_cast<unsigned char>(c));
-    }
+    for (char& c : text) c = static_cast<char>(~static_cast<unsigned char>(c));
     return text;
 }
+
+bool IsEncodedLog(std::string_view bytes) { return !bytes.empty() && bytes[0] != '['; }
+
+std::string DecodeLog(std::string_view bytes) { return IsEncodedLog(bytes) ? ComplementBytes(bytes) : std::string(bytes); }
 
 std::vector<LogSection> ParseLog(std::string_view bytes) {
     const std::string text = DecodeLog(bytes);

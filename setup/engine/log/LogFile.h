@@ -11,6 +11,10 @@ struct LogSection {
     std::vector<std::string> lines;  // in file order, empty lines included
 };
 
+// Every byte replaced by its complement (255 minus the byte): the log's
+// encoding, which is its own inverse.
+std::string ComplementBytes(std::string_view bytes);
+
 // True when `bytes` are an encoded log: a plain log starts with "[", so any
 // other first byte means encoded.  An empty text is not encoded.
 bool IsEncodedLog(std::string_view bytes);

@@ -4,19 +4,9 @@
 
 #include "Exceptions.h"
 #include "InstallLog.h"
+#include "Text.h"
 
 namespace {
-
-// Shell folders by their CSIDL numbers.
-constexpr int kDesktop = 0;
-constexpr int kPrograms = 2;
-constexpr int kStartup = 7;
-constexpr int kStartMenu = 11;
-constexpr int kCommonStartMenu = 22;
-constexpr int kCommonPrograms = 23;
-constexpr int kCommonStartup = 24;
-constexpr int kCommonDesktop = 25;
-constexpr int kAppData = 26;
 
 const char kDefaultProgramFiles[] = "C:\\Program Files";
 const char kDefaultCommonFiles[] = "C:\\Program Files\\Common Files";
@@ -125,55 +115,6 @@ const KeyVariable kReinstallTexts[] = {
 
 constexpr int kUninstallDialogLines = 13;
 
-// atoi's reading of a decimal number, enough to compare with small values.
-long LeadingDecimal(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < 1000000000L) value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 99;
-}
-
-// strtoul on a 32-bit unsigned long, the same on every host.
-std::uint32_t ReadUnsigned32(const std::string& text, int base) {
-    if (base != 0 && (base < 2 || base > 36)) return 0;
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const bool hexPrefix = i + 2 < text.size() + 0 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-                           DigitValue(text[i + 2]) < 16;
-    if ((base == 0 || base == 16) && hexPrefix) {
-        base = 16;
-        i += 2;
-    } else if (base == 0) {
-        base = i < text.size() && text[i] == '0' ? 8 : 10;
-    }
-    std::uint64_t value = 0;
-    bool overflow = false;
-    for (; i < text.size() && DigitValue(text[i]) < base; ++i) {
-        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(text[i]));
-        if (value > 0xFFFFFFFFu) {
-            overflow = true;
-            value = 0xFFFFFFFFu;
-        }
-    }
-    if (overflow) return 0xFFFFFFFFu;
-    const auto result = static_cast<std::uint32_t>(value);
-    return negative ? static_cast<std::uint32_t>(0u - result) : result;
-}
-
 }  // namespace
 
 std::optional<std::string> LanguageListEntry(const std::string& list, int index) {
@@ -232,19 +173,19 @@ void SetupContext::Load(const SystemFacts& facts, const LoadingIndicatorFactory&
     SetVariable("SetupDir", setupDir_);
     SetVariable("WinDir", windowsDir_);
     SetVariable("WinSysDir", systemDir_);
-    SetVariable("Desktop", facts.ShellFolder(kDesktop));
-    SetVariable("StartUp", facts.ShellFolder(kStartup));
-    SetVariable("StartMenu", facts.ShellFolder(kStartMenu));
-    SetVariable("StartMenuPrograms", facts.ShellFolder(kPrograms));
-    SetVariable("AppSCFolder", facts.ShellFolder(kPrograms) + kProgramGroupReference);
+    SetVariable("Desktop", facts.ShellFolder(kCsidlDesktop));
+    SetVariable("StartUp", facts.ShellFolder(kCsidlStartup));
+    SetVariable("StartMenu", facts.ShellFolder(kCsidlStartMenu));
+    SetVariable("StartMenuPrograms", facts.ShellFolder(kCsidlPrograms));
+    SetVariable("AppSCFolder", facts.ShellFolder(kCsidlPrograms) + kProgramGroupReference);
     const bool nt = facts.isNT;
-    SetVariable("CommonDesktop", facts.ShellFolder(nt ? kCommonDesktop : kDesktop));
-    SetVariable("CommonStartUp", facts.ShellFolder(nt ? kCommonStartup : kStartup));
-    SetVariable("CommonStartMenu", facts.ShellFolder(nt ? kCommonStartMenu : kStartMenu));
-    SetVariable("CommonStartMenuPrograms", facts.ShellFolder(nt ? kCommonPrograms : kPrograms));
+    SetVariable("CommonDesktop", facts.ShellFolder(nt ? kCsidlCommonDesktop : kCsidlDesktop));
+    SetVariable("CommonStartUp", facts.ShellFolder(nt ? kCsidlCommonStartup : kCsidlStartup));
+    SetVariable("CommonStartMenu", facts.ShellFolder(nt ? kCsidlCommonStartMenu : kCsidlStartMenu));
+    SetVariable("CommonStartMenuPrograms", facts.ShellFolder(nt ? kCsidlCommonPrograms : kCsidlPrograms));
     SetVariable("CommonAppSCFolder",
-                facts.ShellFolder(nt ? kCommonPrograms : kPrograms) + kProgramGroupReference);
-    SetVariable("QuickLaunchBar", facts.ShellFolder(kAppData) + kQuickLaunch);
+                facts.ShellFolder(nt ? kCsidlCommonPrograms : kCsidlPrograms) + kProgramGroupReference);
+    SetVariable("QuickLaunchBar", facts.ShellFolder(kCsidlAppData) + kQuickLaunch);
     SetVariable("TempDir", facts.tempDir);
 
     script_ = std::make_unique<SetupScript>(SetupScript::FromFile(ScriptPath("Setup.ini"), "Setup.ini"));
@@ -258,7 +199,7 @@ void SetupContext::Load(const SystemFacts& facts, const LoadingIndicatorFactory&
     const char* const setupInfo[] = {"EnableUninstaller", "AddRemoveProgramsDescription", "SetupType",
                                      "ForceRestart"};
     for (const char* key : setupInfo) SetVariable(key, script_->ReadString("SETUP_INFO", key, ""));
-    expressSetup_ = LeadingDecimal(variables_["SetupType"]) == 1;
+    expressSetup_ = LeadingInt(variables_["SetupType"]) == 1;
 
     SetVariable("CommonFiles", facts.commonFilesDir && !facts.commonFilesDir->empty()
                                    ? *facts.commonFilesDir

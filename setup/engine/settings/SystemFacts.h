@@ -9,6 +9,27 @@
 #include <optional>
 #include <string>
 
+// The shell folders the installer names, by their CSIDL numbers.
+enum ShellFolderId : int {
+    kCsidlDesktop = 0,
+    kCsidlPrograms = 2,
+    kCsidlStartup = 7,
+    kCsidlStartMenu = 11,
+    kCsidlCommonStartMenu = 22,
+    kCsidlCommonPrograms = 23,
+    kCsidlCommonStartup = 24,
+    kCsidlCommonDesktop = 25,
+    kCsidlAppData = 26,
+};
+
+// The shell folders the settings use, in the order they are read: desktop,
+// programs, startup, start menu, the four common folders (start menu,
+// programs, startup, desktop) and the roaming application data.
+inline constexpr ShellFolderId kSettingsShellFolders[] = {
+    kCsidlDesktop,         kCsidlPrograms,       kCsidlStartup,        kCsidlStartMenu,    kCsidlCommonStartMenu,
+    kCsidlCommonPrograms,  kCsidlCommonStartup,  kCsidlCommonDesktop,  kCsidlAppData,
+};
+
 struct SystemFacts {
     // Full path of the installer's program file.  Its folder is SetupDir and
     // the folder Setup.ini and the language files are read from.
@@ -20,7 +41,7 @@ struct SystemFacts {
     std::optional<std::string> commonFilesDir;
     std::string windowsDir;  // no trailing backslash
     std::string systemDir;   // no trailing backslash
-    // Shell folders by their CSIDL number (0, 2, 7, 11, 22, 23, 24, 25, 26).
+    // Shell folders by their CSIDL number (kSettingsShellFolders).
     // A folder the system could not name is absent and reads as "".
     std::map<int, std::string> shellFolders;
     std::string tempDir;  // ends with a backslash, as the system returns it
