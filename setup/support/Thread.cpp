@@ -82,6 +82,11 @@ void Thread::Start() {
     started_ = true;
 }
 
+bool Thread::Join(unsigned timeoutMs) {
+    if (!started_) return true;
+    return WaitForSingleObject(handle_->thread, timeoutMs == kForever ? INFINITE : timeoutMs) == WAIT_OBJECT_0;
+}
+
 bool Sleep(unsigned milliseconds) {
     ::Sleep(milliseconds);
     return true;
@@ -96,7 +101,7 @@ namespace {
 struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
-    enum { kWaiting, kStarted, kAbandoned } state = kWaiting;
+    enum { kWaiting, kStarted, kAbandoned, kFinished } state = kWaiting;
 };
 
 }  // namespace
@@ -114,6 +119,9 @@ Thread::Thread(Runnable* runnable) : runnable_(runnable), handle_(std::make_uniq
                 if (gate->state == Gate::kAbandoned) return;
             }
             ThreadEntry::Body(self);
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->state = Gate::kFinished;
+            gate->changed.notify_all();
         }).detach();
     } catch (...) {
         throw Error("Can't create thread.");
@@ -126,7 +134,7 @@ Thread::~Thread() {
         // Never started: the thread ends without running, instead of
         // waiting for ever as a suspended system thread would.
         handle_->gate->state = Gate::kAbandoned;
-        handle_->gate->changed.notify_one();
+        handle_->gate->changed.notify_all();
     }
 }
 
@@ -136,8 +144,19 @@ void Thread::Start() {
         std::lock_guard<std::mutex> lock(handle_->gate->mutex);
         handle_->gate->state = Gate::kStarted;
     }
-    handle_->gate->changed.notify_one();
+    handle_->gate->changed.notify_all();
     started_ = true;
+}
+
+bool Thread::Join(unsigned timeoutMs) {
+    if (!started_) return true;
+    std::unique_lock<std::mutex> lock(handle_->gate->mutex);
+    auto finished = [&] { return handle_->gate->state == Gate::kFinished; };
+    if (timeoutMs == kForever) {
+        handle_->gate->changed.wait(lock, finished);
+        return true;
+    }
+    return handle_->gate->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished);
 }
 
 bool Sleep(unsigned milliseconds) {

@@ -52,6 +52,15 @@ public:
     void Start();
     bool Started() const { return started_; }
 
+    // Waits up to `timeoutMs` milliseconds (kForever: without limit) for the
+    // thread to end.  True when it has ended, or was never started (it then
+    // never runs); false when it still runs after the wait.  Does not stop
+    // the thread.  A thread that sends messages to windows of the waiting
+    // thread must be waited for in short slices, with those messages
+    // handled between them.
+    static constexpr unsigned kForever = 0xFFFFFFFFu;
+    bool Join(unsigned timeoutMs = kForever);
+
 protected:
     // The thread's body.  Any exception leaving it is swallowed, so a thread
     // never ends the process.  The default calls the runnable, if any, and

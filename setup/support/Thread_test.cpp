@@ -150,6 +150,27 @@ TEST(Thread, ObjectDestroyedBeforeStartNeverRuns) {
     EXPECT_EQ(body.runs, 0);
 }
 
+TEST(Thread, JoinWaitsForTheEndOfTheBody) {
+    BlockingRunnable body;
+    thread::Thread thread(&body);
+    EXPECT_TRUE(thread.Join(0)) << "a thread never started has nothing to wait for";
+    thread.Start();
+    ASSERT_TRUE(body.entered.Wait());
+    EXPECT_FALSE(thread.Join(20)) << "the body still blocks";
+    body.release.Raise();
+    EXPECT_TRUE(thread.Join());
+    EXPECT_TRUE(body.finished.Raised());
+    EXPECT_TRUE(thread.Join(0)) << "an ended thread stays ended";
+}
+
+TEST(Thread, JoinSeesTheEndOfABodyThatThrew) {
+    Signal swallowed;
+    ThrowingThread thread(&swallowed);
+    thread.Start();
+    EXPECT_TRUE(thread.Join());
+    EXPECT_TRUE(swallowed.Raised());
+}
+
 TEST(Sleep, ReturnsTrue) { EXPECT_TRUE(thread::Sleep(1)); }
 
 }  // namespace
