@@ -1,0 +1,40 @@
+#pragma once
+// SystemCalls over the real Win32 API (ANSI functions): what the installer
+// and the uninstaller run on.  Each call is a thin wrapper; handles are
+// owned by small types that close them once.
+
+#include "SystemCalls.h"
+
+class Win32SystemCalls : public SystemCalls {
+public:
+    std::uint32_t CreateFolder(const std::string& path) override;
+    std::uint32_t RemoveFolder(const std::string& path) override;
+    std::optional<std::uint32_t> Attributes(const std::string& path) override;
+    std::uint32_t SetAttributes(const std::string& path, std::uint32_t attributes) override;
+    std::uint32_t CopyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+    std::uint32_t MoveFile(const std::string& from, const std::string& to, std::uint32_t flags) override;
+    std::uint32_t DeleteFile(const std::string& path) override;
+    std::string CreateTempFile(const std::string& prefix) override;
+    std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, std::uint32_t* error) override;
+    std::optional<FileTime> LastWriteTime(const std::string& path) override;
+    std::optional<std::uint64_t> FileVersion(const std::string& path) override;
+    bool DriveHasRoot(const std::string& root) override;
+    bool RewriteFile(const std::string& path, const std::function<std::string(const std::string&)>& edit) override;
+    std::uint32_t OpenKey(RegistryRoot root, const std::string& subKey) override;
+    std::uint32_t CreateKey(RegistryRoot root, const std::string& subKey, bool* created) override;
+    std::uint32_t SetValue(RegistryRoot root, const std::string& subKey, const std::string& name, RegistryType type,
+                           const std::string& data) override;
+    std::uint32_t QueryValue(RegistryRoot root, const std::string& subKey, const std::string& name, RegistryType* type,
+                             std::string* data) override;
+    std::uint32_t DeleteKey(RegistryRoot root, const std::string& subKey) override;
+    bool InitializeCom() override;
+    void UninitializeCom() override;
+    ShortcutResult SaveShellLink(const ShellLinkSpec& link, const std::string& path) override;
+    ShortcutResult SaveInternetShortcut(const std::string& url, const std::string& path) override;
+    bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                            const std::string& value) override;
+    bool RunProcess(const std::string& commandLine, const std::string& workingDirectory, int showCommand,
+                    bool wait) override;
+    bool ShellOpen(const std::string& path, const std::string& parameters, int showCommand, bool wait) override;
+    void Sleep(unsigned milliseconds) override;
+};
