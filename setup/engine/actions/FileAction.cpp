@@ -102,7 +102,10 @@ bool FileAction::Extract(const std::string& source, const std::string& path) {
 }
 
 void FileAction::Register(const FileRecord& file) {
-    const std::string commandLine = setupDir_ + "\\Regsvr32.exe /s \"" + file.target + "\"";
+    // The program's path is quoted too: unquoted, a setup folder with a
+    // blank in its name ("C:\Setup Files") would let the system try
+    // "C:\Setup.exe" first.
+    const std::string commandLine = "\"" + setupDir_ + "\\Regsvr32.exe\" /s \"" + file.target + "\"";
     // A registration that does not start is not reported: the file is
     // installed all the same.
     system_.RunProcess(commandLine, "", kHideWindow, true);

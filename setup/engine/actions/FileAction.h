@@ -50,7 +50,7 @@ public:
     //     a target that is a folder skips the record;
     //  4. once installed (also when an existing file was kept): logs the
     //     file unless flag 8, raises its shared count for flag 4, for flag 2
-    //     runs "<SetupDir>\Regsvr32.exe /s "<target>"" hidden, waits for it
+    //     runs ""<SetupDir>\Regsvr32.exe" /s "<target>"" hidden, waits for it
     //     and logs the file as registered unless flag 8 (a record whose
     //     replacement was deferred is not registered now), and for flag 16
     //     sets the attributes of field 6.
