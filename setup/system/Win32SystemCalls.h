@@ -1,7 +1,17 @@
 #pragma once
 // SystemCalls over the real Win32 API (ANSI functions): what the installer
 // and the uninstaller run on.  Each call is a thin wrapper; handles are
-// owned by small types that close them once.
+// owned by small types that close them once (Handles.h).
+
+#include <windows.h>
+
+// The system's headers map these names to their A or W functions; here they
+// are the interface's methods.  Call the system's functions by their A name,
+// and include this header before SystemCalls.h where <windows.h> is used.
+#undef CopyFile
+#undef MoveFile
+#undef DeleteFile
+#undef WriteProfileString
 
 #include "SystemCalls.h"
 
