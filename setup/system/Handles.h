@@ -36,12 +36,6 @@ public:
     }
     // Gives the handle up to the caller, who closes it.
     Handle Release() { return std::exchange(handle_, Traits::Invalid()); }
-    // Where a call that returns a handle through a pointer puts it; closes
-    // the one held first.
-    Handle* Receive() {
-        Reset();
-        return &handle_;
-    }
 
 private:
     Handle handle_ = Traits::Invalid();
@@ -70,6 +64,14 @@ struct FindHandleTraits {
     static void Close(HANDLE handle) { FindClose(handle); }
 };
 using FindHandle = UniqueHandle<FindHandleTraits>;
+
+// A module loaded by LoadLibraryExA (also as data only): null when none.
+struct ModuleHandleTraits {
+    using Handle = HMODULE;
+    static HMODULE Invalid() { return nullptr; }
+    static void Close(HMODULE module) { FreeLibrary(module); }
+};
+using ModuleHandle = UniqueHandle<ModuleHandleTraits>;
 
 // An opened or created registry key (never one of the predefined roots).
 struct RegKeyTraits {

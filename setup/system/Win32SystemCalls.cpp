@@ -36,22 +36,6 @@ FileTime ToFileTime(const FILETIME& time) {
     return static_cast<FileTime>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
 }
 
-// A module loaded as data only (no code runs), freed once.
-class DataModule {
-public:
-    explicit DataModule(const std::string& path)
-        : module_(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-    ~DataModule() {
-        if (module_) FreeLibrary(module_);
-    }
-    DataModule(const DataModule&) = delete;
-    DataModule& operator=(const DataModule&) = delete;
-    explicit operator bool() const { return module_ != nullptr; }
-
-private:
-    HMODULE module_;
-};
-
 // Writes through the system's own call: nothing is buffered on this side,
 // so what Write accepted is with the system when it returns.
 class Win32OutputFile : public OutputFile {
@@ -162,7 +146,7 @@ std::optional<FileTime> Win32SystemCalls::LastWriteTime(const std::string& path)
 std::optional<std::uint64_t> Win32SystemCalls::FileVersion(const std::string& path) {
     // Only a file the system can load as a module has a version: the
     // version calls would also read the resources of 16-bit programs.
-    if (!DataModule(path)) return std::nullopt;
+    if (!win::ModuleHandle(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE))) return std::nullopt;
 
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);

@@ -5,14 +5,6 @@
 
 #include <windows.h>
 
-// The system's headers map these names to their A or W functions; here they
-// are the interface's methods.  Call the system's functions by their A name,
-// and include this header before SystemCalls.h where <windows.h> is used.
-#undef CopyFile
-#undef MoveFile
-#undef DeleteFile
-#undef WriteProfileString
-
 #include "SystemCalls.h"
 
 class Win32SystemCalls : public SystemCalls {

@@ -11,6 +11,7 @@
 #include <intshcut.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -248,6 +249,11 @@ TEST_F(Win32SystemCallsTest, OutputFilesTakeTheirBytesAndTheirDosTimeAsLocalTime
     EXPECT_FALSE(out->Write("x", 1));
     EXPECT_EQ(Read("out.bin"), bytes);
 
+    // CTest runs this with a time zone away from UTC; in UTC, local time
+    // and UTC could not be told apart here.
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID && zone.Bias == 0)
+        std::printf("note: the local time is UTC; run with TZ=Asia/Kolkata to tell them apart\n");
     const std::optional<FileTime> lastWrite = system_.LastWriteTime(path);
     ASSERT_TRUE(lastWrite);
     const SYSTEMTIME clock = LocalTime(*lastWrite);
@@ -370,6 +376,27 @@ TEST_F(Win32SystemCallsTest, RewriteEditsTheWholeFileAndCutsIt) {
     EXPECT_EQ(seen, "unset");
     EXPECT_EQ(Read("WinInit.ini"), "[Rename]\r\n");
     EXPECT_FALSE(system_.RewriteFile(Path("missing\\WinInit.ini"), edit("x")));
+}
+
+TEST_F(Win32SystemCallsTest, RewriteRefusesAFileTooLargeToReadWhole) {
+    const std::string path = Path("huge.ini");
+    const LONGLONG size = (64ll << 20) + 1;
+    {
+        win::FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file.get()));
+    }
+    bool edited = false;
+    EXPECT_FALSE(system_.RewriteFile(path, [&](const std::string&) {
+        edited = true;
+        return std::string();
+    }));
+    EXPECT_FALSE(edited);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(static_cast<LONGLONG>(data.nFileSizeHigh) << 32 | data.nFileSizeLow, size);
 }
 
 // ---- Registry -----------------------------------------------------------------------
