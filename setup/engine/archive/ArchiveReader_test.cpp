@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "FakeSystemCalls.h"
 #include "ProgressDisplay.h"
+#include "ZipTestFixtures.h"
 
 #ifdef ZIP_TEST_WITH_MINIZIP
 #include <minizip/unzip.h>
@@ -19,26 +18,14 @@
 namespace {
 
 using nlohmann::json;
+using namespace ziptest;
 
-// The archives made at build time by zip_testdata/make_archives.py, their
-// listing as Python's zipfile reads it, and each entry's bytes as zipfile
-// extracts them (expected/ARCHIVE/N).
-const std::string kFixtures = "zip_fixtures/";
+// The fixture archives with entries; each entry's bytes as zipfile extracts
+// them are in expected/ARCHIVE/N.
 const char* const kArchives[] = {"python_mixed.zip",   "python_streamed.zip",   "python_prefixed.zip",
                                  "python_extract.zip", "zip_tool.zip",          "zip_tool_streamed.zip",
                                  "zip_tool_encrypted.zip"};
 const char* const kOutFolder = "C:\\OUT";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-const json& Listing() {
-    static const json listing = json::parse(ReadBytes(kFixtures + "listing.json"));
-    return listing;
-}
 
 std::uint16_t DosDate(const json& entry) {
     const std::vector<int> t = entry["dateTime"].get<std::vector<int>>();
@@ -280,19 +267,6 @@ TEST(ArchiveReader, TriesTheOutputOnceMore) {
 }
 
 // ---- Damaged archives and failing systems ----------------------------------
-
-void Put16(std::string& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<char>(v & 0xFF);
-    b[at + 1] = static_cast<char>(v >> 8);
-}
-void Put32(std::string& b, std::size_t at, unsigned v) {
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
-}
-unsigned Get16(const std::string& b, std::size_t at) {
-    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
-}
-unsigned Get32(const std::string& b, std::size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
 
 // Where the central directory record of `name` starts in a sound archive.
 std::size_t CentralRecord(const std::string& bytes, const std::string& name) {
