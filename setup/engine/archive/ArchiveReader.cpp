@@ -177,16 +177,24 @@ bool ArchiveReader::State::Inflate(const ZipEntry& entry, std::uint64_t at, Outp
     std::uint32_t inputLeft = entry.compressedSize;
     std::uint32_t outputLeft = entry.uncompressedSize;
     uLong crc = crc32(0, Z_NULL, 0);
-    bool ended = false;
-    while (!ended) {
+    // The data ends at the end of the deflate stream, or (as other readers
+    // take it) when all input is used and gave the stated size, which an
+    // empty entry stored as deflated without any data does; the CRC-32
+    // decides in both cases.
+    bool done = false;
+    while (!done) {
         // Fill the whole transfer buffer (or reach the end of the stream),
         // so that the bar steps once per buffer as for a stored entry.
         z.next_out = buffer.get();
         z.avail_out = static_cast<uInt>(kBufferSize);
-        while (z.avail_out > 0 && !ended) {
+        while (z.avail_out > 0 && !done) {
             if (z.avail_in == 0) {
-                if (inputLeft == 0)
-                    return Fail("damaged archive: the compressed data of " + name + " ends before its last block");
+                if (inputLeft == 0) {
+                    if (kBufferSize - z.avail_out != outputLeft)
+                        return Fail("damaged archive: the compressed data of " + name + " ends before its last block");
+                    done = true;
+                    break;
+                }
                 const std::size_t size = std::min<std::size_t>(inputLeft, kBufferSize);
                 if (!source->ReadAt(at, size, input)) return Fail("cannot read the data of " + name);
                 at += size;
@@ -196,7 +204,7 @@ bool ArchiveReader::State::Inflate(const ZipEntry& entry, std::uint64_t at, Outp
             }
             const int status = inflate(&z, Z_NO_FLUSH);
             if (status == Z_STREAM_END) {
-                ended = true;
+                done = true;
             } else if (status != Z_OK) {
                 return Fail("damaged archive: the compressed data of " + name + " cannot be decompressed (" +
                             (z.msg ? z.msg : "zlib error " + std::to_string(status)) + ")");

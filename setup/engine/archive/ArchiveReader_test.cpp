@@ -364,21 +364,43 @@ TEST(ArchiveReader, FailuresLeaveNoFile) {
     }
 }
 
-// A date the system refuses (zero, as some tools write) leaves the file's
-// time as written; the data is whole, so the extraction succeeds.
-TEST(ArchiveReader, RefusedDateIsNoFailure) {
-    std::string bytes = ReadBytes(kFixtures + "python_extract.zip");
-    Put16(bytes, CentralRecord(bytes, "Case.txt") + 14, 0);
-    ArchiveReader reader;
-    ASSERT_TRUE(reader.Open(std::make_unique<MemoryZipSource>(bytes)));
-    ASSERT_TRUE(reader.Locate("Case.txt"));
-    RecordingSystem system;
-    NoProgressDisplay progress;
-    ASSERT_TRUE(reader.ExtractCurrentTo(OutPath("case.txt"), system, progress)) << reader.LastError();
-    const FakeSystemCalls::File* file = system.fake.FindFile(OutPath("case.txt"));
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->bytes.size(), 160u);
-    EXPECT_LT(file->lastWrite, FakeSystemCalls::DosToFileTime(1 << 5 | 1, 0)) << "the fake's clock, not 1980";
+// What other readers take is taken: a date the system refuses (zero, as
+// some tools write) leaves the file's time as written, and an empty entry
+// marked deflated may come without any data.
+TEST(ArchiveReader, TakesWhatOtherReadersTake) {
+    const std::string extract = ReadBytes(kFixtures + "python_extract.zip");
+    const struct {
+        const char* what;
+        const char* entry;
+        std::function<void(std::string&)> damage;
+        std::size_t size;
+        bool dated;
+    } cases[] = {
+        {"zero date", "Case.txt", [](std::string& b) { Put16(b, CentralRecord(b, "Case.txt") + 14, 0); }, 160, false},
+        {"empty, deflated, no data", "empty_stored.txt",
+         [](std::string& b) {
+             Put16(b, CentralRecord(b, "empty_stored.txt") + 10, 8);
+             Put16(b, LocalHeader(b, "empty_stored.txt") + 8, 8);
+         },
+         0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = extract;
+        c.damage(bytes);
+        ArchiveReader reader;
+        ASSERT_TRUE(reader.Open(std::make_unique<MemoryZipSource>(bytes)));
+        ASSERT_TRUE(reader.Locate(c.entry));
+        RecordingSystem system;
+        NoProgressDisplay progress;
+        ASSERT_TRUE(reader.ExtractCurrentTo(OutPath("x"), system, progress)) << reader.LastError();
+        const FakeSystemCalls::File* file = system.fake.FindFile(OutPath("x"));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->bytes.size(), c.size);
+        const FileTime entryTime = FakeSystemCalls::DosToFileTime(reader.Current()->dosDate, reader.Current()->dosTime);
+        EXPECT_EQ(file->lastWrite == entryTime, c.dated);
+        EXPECT_GT(file->lastWrite, 0u);
+    }
 }
 
 // Every byte of a small archive changed in turn: an extraction either gives
