@@ -1,12 +1,18 @@
 // Extracts every file of an archive into a folder with the installer's
 // ArchiveReader, for the extraction benchmark (run_bench.py), and prints
-// what it did and how long the extraction took inside the process:
+// what it did and how long the extraction took inside the process.  On
+// Windows it writes through the installer's own system layer; natively
+// through the C library.
 //
 //     archive_bench ARCHIVE FOLDER
 //     entries 200 bytes 83886080 seconds 0.412
 //
 // Exit status 0 when every entry was extracted, 1 when one failed (its
 // reason on standard error), 64 for a bad command line.
+#ifdef _WIN32
+#include "Win32SystemCalls.h"  // <windows.h> before the system interface
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,19 +21,20 @@
 #include <string>
 
 #include "ArchiveReader.h"
-#include "FakeSystemCalls.h"
 #include "ProgressDisplay.h"
 #include "SystemCalls.h"
 
-#ifdef _WIN32
-#include <sys/utime.h>
-#define utime _utime
-#define utimbuf _utimbuf
-#else
+#ifndef _WIN32
 #include <utime.h>
+
+#include "FakeSystemCalls.h"
 #endif
 
 namespace {
+
+#ifdef _WIN32
+using BenchSystemCalls = Win32SystemCalls;
+#else
 
 // Real files through the C library: what extraction asks of the system and
 // nothing more.  The rest goes to an in-memory fake that is never used.
@@ -86,6 +93,8 @@ private:
 
     FakeSystemCalls unused_;
 };
+using BenchSystemCalls = StdioSystemCalls;
+#endif
 
 }  // namespace
 
@@ -110,7 +119,7 @@ int main(int argc, char** argv) {
     if (source.Open(archive)) directory = ZipDirectory::Read(source, nullptr);
     if (!directory) return 1;
 
-    StdioSystemCalls system;
+    BenchSystemCalls system;
     NoProgressDisplay progress;
     unsigned long entries = 0;
     unsigned long long bytes = 0;
