@@ -1,0 +1,42 @@
+#pragma once
+// For the actions' native tests: an in-memory system, an installation log
+// and an error log in a fresh folder, and the logged items of a section in
+// the order setup.log lists them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ErrorLog.h"
+#include "FakeSystemCalls.h"
+#include "InstallLog.h"
+#include "LogFile.h"
+#include "TestFolder.h"
+
+// The items of `section` as the written log lists them (the last added
+// first), without the log's own path.
+inline std::vector<std::string> LoggedItems(const InstallLog& log, const std::string& section) {
+    std::vector<std::string> items;
+    const std::vector<LogSection> sections = ParseLog(log.Text());
+    if (const LogSection* found = FindSection(sections, section)) {
+        for (const std::string& line : found->lines) {
+            if (line != log.Path()) items.push_back(line);
+        }
+    }
+    return items;
+}
+
+class ActionTest : public testing::Test {
+protected:
+    std::vector<std::string> Logged(const std::string& section) const { return LoggedItems(log_, section); }
+    const std::vector<std::string>& Errors() const { return errors_.Messages(); }
+
+    // Declared first, so the logs write into it before it goes.
+    TestFolder folder_;
+    FakeSystemCalls system_;
+    InstallLog log_{folder_.Name(), "setup.log", false};
+    ErrorLog errors_{folder_.Name(), nullptr};
+};
+
+using Items = std::vector<std::string>;
