@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,34 @@ inline std::vector<std::string> LoggedItems(const InstallLog& log, const std::st
     return items;
 }
 
-class ActionTest : public testing::Test {
-protected:
-    std::vector<std::string> Logged(const std::string& section) const { return LoggedItems(log_, section); }
-    const std::vector<std::string>& Errors() const { return errors_.Messages(); }
+// A fresh system with its logs; tests with a table of cases make one per
+// case.
+struct ActionScene {
+    std::vector<std::string> Logged(const std::string& section) const { return LoggedItems(log, section); }
 
     // Declared first, so the logs write into it before it goes.
-    TestFolder folder_;
-    FakeSystemCalls system_;
-    InstallLog log_{folder_.Name(), "setup.log", false};
-    ErrorLog errors_{folder_.Name(), nullptr};
+    TestFolder folder;
+    FakeSystemCalls system;
+    InstallLog log{folder.Name(), "setup.log", false};
+    ErrorLog errors{folder.Name(), nullptr};
+};
+
+class ActionTest : public testing::Test {
+protected:
+    std::vector<std::string> Logged(const std::string& section) const { return scene_.Logged(section); }
+    const std::vector<std::string>& Errors() const { return errors_.Messages(); }
+
+    ActionScene scene_;
+    FakeSystemCalls& system_ = scene_.system;
+    InstallLog& log_ = scene_.log;
+    ErrorLog& errors_ = scene_.errors;
 };
 
 using Items = std::vector<std::string>;
+
+// Bytes by their values, for binary registry data.
+inline std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int value : values) bytes += static_cast<char>(value);
+    return bytes;
+}

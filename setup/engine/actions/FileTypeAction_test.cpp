@@ -82,17 +82,14 @@ TEST_F(FileTypeActionTest, AKeyThatCannotBeCreatedEndsTheRecordSilently) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
-        TestFolder folder;
-        FakeSystemCalls system;
-        InstallLog log(folder.Name(), "setup.log", false);
-        ErrorLog errors(folder.Name(), nullptr);
-        RegistryAction registry(system, log, errors);
+        ActionScene scene;
+        RegistryAction registry(scene.system, scene.log, scene.errors);
         FileTypeAction fileTypes(registry);
-        system.Fail("CreateKey", c.failing, syserr::kAccessDenied);
+        scene.system.Fail("CreateKey", c.failing, syserr::kAccessDenied);
         fileTypes.Apply(".zdf,Zentrik.Design,Zentrik design,z.exe,z.ico,0");
-        EXPECT_EQ(LoggedItems(log, "REGENTRY"), c.logged);
-        EXPECT_FALSE(system.HasKey(kHkcr, c.failing));
-        EXPECT_EQ(errors.Messages(), Items{});
+        EXPECT_EQ(scene.Logged("REGENTRY"), c.logged);
+        EXPECT_FALSE(scene.system.HasKey(kHkcr, c.failing));
+        EXPECT_EQ(scene.errors.Messages(), Items{});
     }
 }
 

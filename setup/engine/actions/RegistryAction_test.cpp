@@ -9,12 +9,6 @@ namespace {
 constexpr RegistryRoot kHklm = RegistryRoot::LocalMachine;
 const char kMaker[] = "Software\\Orlenta\\Zentrik";
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values) bytes += static_cast<char>(value);
-    return bytes;
-}
-
 class RegistryActionTest : public ActionTest {
 protected:
     RegistryAction registry_{system_, log_, errors_};
@@ -88,17 +82,15 @@ TEST_F(RegistryActionTest, KeysAreLoggedWhenCreatedOrInRegistrationMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestFolder folder;
-        FakeSystemCalls system;
-        InstallLog log(folder.Name(), "setup.log", false);
-        ErrorLog errors(folder.Name(), nullptr);
-        RegistryAction registry(system, log, errors);
+        ActionScene scene;
+        FakeSystemCalls& system = scene.system;
+        RegistryAction registry(system, scene.log, scene.errors);
         registry.SetMode(c.mode);
         if (c.existed) system.AddKey(kHklm, kMaker);
         registry.Apply(std::string("key,HKLM,") + kMaker);
         EXPECT_TRUE(system.HasKey(kHklm, kMaker));
-        EXPECT_EQ(LoggedItems(log, "REGENTRY"), c.logged ? Items{std::string("HKLM,") + kMaker} : Items{});
-        EXPECT_EQ(errors.Messages(), Items{});
+        EXPECT_EQ(scene.Logged("REGENTRY"), c.logged ? Items{std::string("HKLM,") + kMaker} : Items{});
+        EXPECT_EQ(scene.errors.Messages(), Items{});
     }
 }
 
@@ -146,18 +138,16 @@ TEST_F(RegistryActionTest, EachFailureHasItsMessageAndLogsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestFolder folder;
-        FakeSystemCalls system;
-        InstallLog log(folder.Name(), "setup.log", false);
-        ErrorLog errors(folder.Name(), nullptr);
-        RegistryAction registry(system, log, errors);
+        ActionScene scene;
+        FakeSystemCalls& system = scene.system;
+        RegistryAction registry(system, scene.log, scene.errors);
         registry.SetMode(RegistryAction::Mode::Registration);
         system.AddKey(kHklm, kMaker);
         if (c.failCall) system.Fail(c.failCall, c.failKey, syserr::kAccessDenied);
         registry.Apply(c.record);
-        EXPECT_EQ(errors.Messages(), Items{c.message});
-        EXPECT_EQ(LoggedItems(log, "REGENTRY"), Items{});
-        EXPECT_EQ(LoggedItems(log, "REGVALUES"), Items{});
+        EXPECT_EQ(scene.errors.Messages(), Items{c.message});
+        EXPECT_EQ(scene.Logged("REGENTRY"), Items{});
+        EXPECT_EQ(scene.Logged("REGVALUES"), Items{});
     }
 }
 

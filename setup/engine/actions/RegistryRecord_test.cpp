@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "ActionTestFixture.h"
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values) bytes += static_cast<char>(value);
-    return bytes;
-}
+namespace {
 
 TEST(RegistryRecord, EscapedCommasNeverSplitAField) {
     using Fields = std::vector<std::string>;

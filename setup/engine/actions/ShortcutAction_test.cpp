@@ -84,11 +84,12 @@ protected:
     std::unique_ptr<ShortcutAction> MakeAction(SystemCalls& system) {
         return std::make_unique<ShortcutAction>(*context_, system, log_, errors_, progress_);
     }
-    // Applies the records with a fresh action on the fake system.
-    void Apply(std::initializer_list<std::string> records) {
-        auto action = MakeAction(system_);
-        for (const std::string& record : records) action->Apply(record);
+    // Applies the records with a fresh action on the scene's system.
+    void Apply(ActionScene& scene, std::initializer_list<std::string> records) {
+        ShortcutAction action(*context_, scene.system, scene.log, scene.errors, progress_);
+        for (const std::string& record : records) action.Apply(record);
     }
+    void Apply(std::initializer_list<std::string> records) { Apply(scene_, records); }
 
     std::unique_ptr<TestFolder> setupDir_;
     std::unique_ptr<SetupContext> context_;
@@ -154,26 +155,20 @@ TEST_F(ShortcutActionTest, TheFirstCharacterOfTheTypeDecides) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        TestFolder folder;
-        FakeSystemCalls system;
-        InstallLog log(folder.Name(), "setup.log", false);
-        ErrorLog errors(folder.Name(), nullptr);
-        RecordingProgress progress;
-        {
-            ShortcutAction action(*context_, system, log, errors, progress);
-            action.Apply(std::string(c.type) + ",C:\\Menu\\Zentrik,http://www.example.com/");
-        }
+        ActionScene scene;
+        FakeSystemCalls& system = scene.system;
+        Apply(scene, {std::string(c.type) + ",C:\\Menu\\Zentrik,http://www.example.com/"});
         EXPECT_TRUE(system.HasFolder("C:\\Menu")) << "the folder is made before the type is looked at";
         if (c.extension) {
             const std::string path = std::string("C:\\Menu\\Zentrik") + c.extension;
             ASSERT_NE(system.FindShortcut(path), nullptr);
             EXPECT_EQ(system.FindShortcut(path)->internet, std::string(c.extension) == ".url");
-            EXPECT_EQ(LoggedItems(log, "APPFILES"), Items{path});
-            EXPECT_EQ(errors.Messages(), Items{});
+            EXPECT_EQ(scene.Logged("APPFILES"), Items{path});
+            EXPECT_EQ(scene.errors.Messages(), Items{});
         } else {
             EXPECT_EQ(system.FindShortcut("C:\\Menu\\Zentrik.lnk"), nullptr);
-            EXPECT_EQ(LoggedItems(log, "APPFILES"), Items{});
-            EXPECT_EQ(errors.Messages(), Items{std::string("Unknown link type:") + c.type});
+            EXPECT_EQ(scene.Logged("APPFILES"), Items{});
+            EXPECT_EQ(scene.errors.Messages(), Items{std::string("Unknown link type:") + c.type});
         }
     }
 }
@@ -235,19 +230,13 @@ TEST_F(ShortcutActionTest, EachFailureHasItsMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestFolder folder;
-        FakeSystemCalls system;
-        system.AddFolder(kMenu);
-        if (c.prepare) c.prepare(system);
-        InstallLog log(folder.Name(), "setup.log", false);
-        ErrorLog errors(folder.Name(), nullptr);
-        {
-            ShortcutAction action(*context_, system, log, errors, progress_);
-            action.Apply(c.record);
-        }
-        EXPECT_EQ(errors.Messages(), c.messages);
-        EXPECT_EQ(LoggedItems(log, "APPFILES"), Items{});
-        EXPECT_EQ(LoggedItems(log, "APPFOLDERS"), Items{});
+        ActionScene scene;
+        scene.system.AddFolder(kMenu);
+        if (c.prepare) c.prepare(scene.system);
+        Apply(scene, {c.record});
+        EXPECT_EQ(scene.errors.Messages(), c.messages);
+        EXPECT_EQ(scene.Logged("APPFILES"), Items{});
+        EXPECT_EQ(scene.Logged("APPFOLDERS"), Items{});
     }
 }
 
