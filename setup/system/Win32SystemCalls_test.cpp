@@ -20,6 +20,7 @@
 #include "GuiDriver.h"
 #include "Handles.h"
 #include "RecordedRuns.h"
+#include "SystemTestSupport.h"
 #include "TestFolder.h"
 
 namespace {
@@ -27,11 +28,6 @@ namespace {
 using guidriver::WindowsPath;
 
 std::string TestDll(const std::string& name) { return WindowsPath(std::string(TEST_DLL_DIR) + "/" + name + ".dll"); }
-
-std::string UniqueName(const std::string& stem) {
-    std::random_device random;
-    return stem + std::to_string(random()) + std::to_string(random());
-}
 
 // Opens the file for reading, as another program holding it would, sharing
 // it only as `share` says.
@@ -342,11 +338,7 @@ TEST_F(Win32SystemCallsTest, FileVersionIsTheFixedVersionAsOneNumber) {
 
 TEST_F(Win32SystemCallsTest, OnlyDrivesThatExistHaveARoot) {
     EXPECT_TRUE(system_.DriveHasRoot("C:\\"));
-    const DWORD drives = GetLogicalDrives();
-    char unused = 0;
-    for (char letter = 'Z'; letter > 'C'; --letter) {
-        if (!(drives & 1u << (letter - 'A'))) unused = letter;
-    }
+    const char unused = UnusedDriveLetter();
     ASSERT_NE(unused, 0) << "every letter is taken";
     EXPECT_FALSE(system_.DriveHasRoot(std::string(1, unused) + ":\\"));
 }
@@ -400,31 +392,6 @@ TEST_F(Win32SystemCallsTest, RewriteRefusesAFileTooLargeToReadWhole) {
 }
 
 // ---- Registry -----------------------------------------------------------------------
-
-// A fresh key of a test's own under one root, deleted with everything in it
-// at the end.
-class TestKey {
-public:
-    TestKey(RegistryRoot root, HKEY rootKey, const std::string& parent)
-        : root_(root), rootKey_(rootKey), name_(parent + UniqueName("ZentrikTest")) {}
-    ~TestKey() { SHDeleteKeyA(rootKey_, name_.c_str()); }
-    TestKey(const TestKey&) = delete;
-    TestKey& operator=(const TestKey&) = delete;
-
-    RegistryRoot root() const { return root_; }
-    HKEY rootKey() const { return rootKey_; }
-    const std::string& Name() const { return name_; }
-    std::string Sub(const std::string& path) const { return name_ + "\\" + path; }
-    bool Exists(const std::string& subKey) const {
-        win::RegKey key;
-        return win::OpenRegKey(rootKey_, subKey.c_str(), KEY_READ, &key) == ERROR_SUCCESS;
-    }
-
-private:
-    RegistryRoot root_;
-    HKEY rootKey_;
-    std::string name_;
-};
 
 TEST_F(Win32SystemCallsTest, EachRootIsTheSystemsRoot) {
     const struct {
@@ -527,42 +494,6 @@ protected:
     bool comInitialized_ = false;
 };
 
-// What a saved shell link holds, read through the system's own object.
-struct LinkContents {
-    std::string target, arguments, iconFile, workingDirectory;
-    int iconIndex = -1;
-    int showCommand = -1;
-};
-
-std::optional<LinkContents> ReadShellLink(const std::string& path) {
-    win::ComPtr<IShellLinkA> link;
-    win::ComPtr<IPersistFile> file;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.Receive())) ||
-        FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())))
-        return std::nullopt;
-    wchar_t widePath[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH);
-    if (FAILED(file->Load(widePath, STGM_READ))) return std::nullopt;
-    LinkContents contents;
-    char text[MAX_PATH] = {};
-    link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-    contents.target = text;
-    text[0] = 0;
-    link->GetArguments(text, MAX_PATH);
-    contents.arguments = text;
-    text[0] = 0;
-    link->GetIconLocation(text, MAX_PATH, &contents.iconIndex);
-    contents.iconFile = text;
-    text[0] = 0;
-    link->GetWorkingDirectory(text, MAX_PATH);
-    contents.workingDirectory = text;
-    // Wine's link object does not load the show command back (it saves
-    // it): read it where the file's header keeps it, at byte 60.
-    const std::string bytes = TestFolder::ReadBytes(path);
-    if (bytes.size() >= 64) std::memcpy(&contents.showCommand, bytes.data() + 60, 4);
-    return contents;
-}
-
 TEST_F(Win32ShellTest, ShellLinksKeepWhatTheyWereGiven) {
     Write("App.exe", "program");
     ASSERT_EQ(system_.CreateFolder(Path("work")), syserr::kOk);
@@ -624,19 +555,7 @@ TEST_F(Win32ShellTest, InternetShortcutsKeepTheirAddress) {
         GetPrivateProfileStringA("InternetShortcut", "URL", "", written, sizeof written, path.c_str());
         EXPECT_STREQ(written, url);
 
-        win::ComPtr<IUniformResourceLocatorA> locator;
-        win::ComPtr<IPersistFile> file;
-        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_InternetShortcut, nullptr, CLSCTX_INPROC_SERVER,
-                                                  IID_IUniformResourceLocatorA, locator.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(locator->QueryInterface(IID_IPersistFile, file.Receive()));
-        wchar_t widePath[MAX_PATH];
-        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH);
-        ASSERT_HRESULT_SUCCEEDED(file->Load(widePath, STGM_READ));
-        char* read = nullptr;
-        ASSERT_HRESULT_SUCCEEDED(locator->GetURL(&read));
-        ASSERT_NE(read, nullptr);
-        EXPECT_STREQ(read, url);
-        CoTaskMemFree(read);
+        EXPECT_EQ(ReadInternetShortcut(path), std::optional<std::string>(url));
     }
 }
 
