@@ -681,15 +681,23 @@ TEST_F(Win32ProcessTest, RunProcessStartsTheCommandLineInTheWorkingFolderAndWait
     // The helper has ended: its folder is no process's current folder now.
     EXPECT_EQ(system_.RemoveFolder(Path("work dir")), syserr::kOk);
 
-    // No working folder: the caller's current folder.
+    // No working folder: the caller's current folder.  Without waiting,
+    // runs overlap; each still leaves its whole line.
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof current, current);
-    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\"", "", SW_HIDE, false));
-    ASSERT_TRUE(guidriver::WaitUntil([&] { return Runs().size() == 2; }));
-    EXPECT_EQ(Runs()[1].currentDirectory, current);
+    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\" second", "", SW_HIDE, false));
+    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\" second", "", SW_HIDE, false));
+    ASSERT_TRUE(guidriver::WaitUntil([&] { return Runs().size() == 3; })) << Runs().size() << " runs";
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(Runs()[i].commandLine, "\"" + Path(kProgram) + "\" second");
+        EXPECT_EQ(Runs()[i].currentDirectory, current);
+    }
 
     EXPECT_FALSE(system_.RunProcess("\"" + Path("none.exe") + "\"", "", SW_HIDE, true));
     EXPECT_FALSE(system_.RunProcess(commandLine, Path("no such folder"), SW_HIDE, true));
+    EXPECT_EQ(Runs().size(), 3u);
+    // Once they have ended their program can go, and the folder with it.
+    EXPECT_TRUE(guidriver::WaitUntil([&] { return system_.DeleteFile(Path(kProgram)) == syserr::kOk; }));
 }
 
 TEST_F(Win32ProcessTest, ShellOpenStartsAProgramWithItsParametersAndWaits) {
