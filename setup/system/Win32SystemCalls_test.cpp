@@ -53,7 +53,9 @@ class Win32SystemCallsTest : public ::testing::Test {
 protected:
     // A path in this test's folder.
     std::string Path(const std::string& name) const { return folder_.Name() + "\\" + name; }
-    void Write(const std::string& name, const std::string& bytes) const { TestFolder::WriteBytes(folder_.File(name), bytes); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        TestFolder::WriteBytes(folder_.File(name), bytes);
+    }
     std::string Read(const std::string& name) const { return TestFolder::ReadBytes(folder_.File(name)); }
 
     TestFolder folder_;
