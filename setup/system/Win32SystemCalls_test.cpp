@@ -49,7 +49,9 @@ class Win32SystemCallsTest : public ::testing::Test {
 protected:
     // A path in this test's folder.
     std::string Path(const std::string& name) const { return folder_.Name() + "\\" + name; }
-    void Write(const std::string& name, const std::string& bytes) const { TestFolder::WriteBytes(folder_.File(name), bytes); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        TestFolder::WriteBytes(folder_.File(name), bytes);
+    }
     std::string Read(const std::string& name) const { return TestFolder::ReadBytes(folder_.File(name)); }
 
     TestFolder folder_;
@@ -152,62 +154,41 @@ TEST_F(Win32SystemCallsTest, RenameWorksOnAFileHeldAsADllIsButNotOnOneHeldWithou
 
 // The delayed moves as the system keeps them: pairs of "\??\"-prefixed
 // paths in one multi-string value, an empty second path for a deletion.
-class PendingMoves {
-public:
-    static constexpr const char* kKey = "System\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const char* kValue = "PendingFileRenameOperations";
-
-    explicit PendingMoves(SystemCalls& system) : system_(system) {}
-
-    std::vector<std::string> Entries() {
-        RegistryType type = RegistryType::None;
-        std::string bytes;
-        if (system_.QueryValue(RegistryRoot::LocalMachine, kKey, kValue, &type, &bytes) != syserr::kOk) return {};
-        EXPECT_EQ(type, RegistryType::MultiString);
-        std::vector<std::string> entries;
-        for (std::size_t start = 0; start < bytes.size();) {
-            const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-            entries.push_back(bytes.substr(start, end - start));
-            start = end + 1;
-        }
-        while (!entries.empty() && entries.back().empty()) entries.pop_back();  // the list's closing zero
-        if (entries.size() % 2) entries.emplace_back();  // a deletion ends the list
-        return entries;
+// Other tests may add theirs at any time, so a test picks out its own by
+// its folder and leaves the value to the next start of the prefix, which
+// carries the moves out (a test's files are gone by then).
+std::vector<std::pair<std::string, std::string>> PendingMovesFrom(SystemCalls& system, const std::string& folder) {
+    RegistryType type = RegistryType::None;
+    std::string bytes;
+    if (system.QueryValue(RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Session Manager",
+                          "PendingFileRenameOperations", &type, &bytes) != syserr::kOk)
+        return {};
+    EXPECT_EQ(type, RegistryType::MultiString);
+    std::vector<std::string> entries;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        entries.push_back(bytes.substr(start, end - start));
+        start = end + 1;
     }
-
-    // Takes out the pairs whose source lies in `folder`, so that no restart
-    // of the prefix acts on a test's files.
-    void Forget(const std::string& folder) {
-        const std::vector<std::string> entries = Entries();
-        std::string kept;
-        for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
-            if (entries[i].find(folder) != std::string::npos) continue;
-            kept += entries[i] + '\0' + entries[i + 1] + '\0';
-        }
-        system_.SetValue(RegistryRoot::LocalMachine, kKey, kValue, RegistryType::MultiString, kept + '\0');
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+        if (entries[i].find(folder) != std::string::npos) moves.emplace_back(entries[i], entries[i + 1]);
     }
-
-private:
-    SystemCalls& system_;
-};
+    return moves;
+}
 
 TEST_F(Win32SystemCallsTest, DelayedMovesAndDeletionsLandInThePendingRenames) {
     Write("spare.dll", "old");
     Write("new.tmp", "new");
-    PendingMoves pending(system_);
     const std::string spare = Path("spare.dll"), copy = Path("new.tmp"), target = Path("target.dll");
     EXPECT_EQ(system_.MoveFile(spare, "", kMoveDelayUntilReboot), syserr::kOk);
     EXPECT_EQ(system_.MoveFile(copy, target, kMoveDelayUntilReboot), syserr::kOk);
-    const std::vector<std::string> entries = pending.Entries();
-    pending.Forget(folder_.Name());
-
-    ASSERT_GE(entries.size(), 4u);
-    const std::vector<std::string> ours(entries.end() - 4, entries.end());
-    EXPECT_EQ(ours, (std::vector<std::string>{"\\??\\" + spare, "", "\\??\\" + copy, "\\??\\" + target}));
+    using Move = std::pair<std::string, std::string>;
+    EXPECT_EQ(PendingMovesFrom(system_, folder_.Name()),
+              (std::vector<Move>{{"\\??\\" + spare, ""}, {"\\??\\" + copy, "\\??\\" + target}}));
     // Nothing moves before the restart.
     EXPECT_EQ(Read("spare.dll"), "old");
     EXPECT_FALSE(system_.Attributes(target).has_value());
-    for (const std::string& entry : pending.Entries()) EXPECT_EQ(entry.find(folder_.Name()), std::string::npos);
 }
 
 TEST_F(Win32SystemCallsTest, TemporaryFilesAreNewEmptyAndInTheTemporaryFolder) {
@@ -600,15 +581,23 @@ TEST_F(Win32ProcessTest, RunProcessStartsTheCommandLineInTheWorkingFolderAndWait
     // The helper has ended: its folder is no process's current folder now.
     EXPECT_EQ(system_.RemoveFolder(Path("work dir")), syserr::kOk);
 
-    // No working folder: the caller's current folder.
+    // No working folder: the caller's current folder.  Without waiting,
+    // runs overlap; each still leaves its whole line.
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof current, current);
-    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\"", "", SW_HIDE, false));
-    ASSERT_TRUE(guidriver::WaitUntil([&] { return Runs().size() == 2; }));
-    EXPECT_EQ(Runs()[1].currentDirectory, current);
+    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\" second", "", SW_HIDE, false));
+    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\" second", "", SW_HIDE, false));
+    ASSERT_TRUE(guidriver::WaitUntil([&] { return Runs().size() == 3; })) << Runs().size() << " runs";
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(Runs()[i].commandLine, "\"" + Path(kProgram) + "\" second");
+        EXPECT_EQ(Runs()[i].currentDirectory, current);
+    }
 
     EXPECT_FALSE(system_.RunProcess("\"" + Path("none.exe") + "\"", "", SW_HIDE, true));
     EXPECT_FALSE(system_.RunProcess(commandLine, Path("no such folder"), SW_HIDE, true));
+    EXPECT_EQ(Runs().size(), 3u);
+    // Once they have ended their program can go, and the folder with it.
+    EXPECT_TRUE(guidriver::WaitUntil([&] { return system_.DeleteFile(Path(kProgram)) == syserr::kOk; }));
 }
 
 TEST_F(Win32ProcessTest, ShellOpenStartsAProgramWithItsParametersAndWaits) {
