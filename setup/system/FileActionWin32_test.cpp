@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ActionTestSupport.h"
+#include "ActionTestFixture.h"
 #include "FileAction.h"
 #include "FileRemoval.h"
 #include "FolderAction.h"
@@ -24,6 +24,7 @@
 #include "ProgressDisplay.h"
 #include "RecordedRuns.h"
 #include "SharedCount.h"
+#include "SystemTestSupport.h"
 #include "TestFolder.h"
 #include "Win32SystemCalls.h"
 #include "WindowsVersion.h"
@@ -32,7 +33,6 @@
 namespace {
 
 using guidriver::WindowsPath;
-using Items = std::vector<std::string>;
 
 // The archive's entries carry 14 July 2003, 09:30:58; existing files are
 // made with that time or two seconds earlier.
@@ -46,51 +46,6 @@ constexpr std::uint64_t Version(std::uint64_t a, std::uint64_t b, std::uint64_t 
 
 std::string TestDllBytes(const std::string& name) {
     return TestFolder::ReadBytes(WindowsPath(std::string(TEST_DLL_DIR) + "/" + name + ".dll"));
-}
-
-// Opens the file for reading as another program holding it would, sharing
-// it only as `share` says.
-win::FileHandle Hold(const std::string& path, DWORD share) {
-    return win::FileHandle(
-        CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// The moves the system will carry out at the next restart, as (from, to)
-// pairs in the form the system keeps them ("\??\C:\...", "!" before a
-// target that is replaced, "" for a deletion).
-std::vector<std::pair<std::string, std::string>> PendingRenames() {
-    HKEY key = nullptr;
-    std::vector<std::pair<std::string, std::string>> moves;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return moves;
-    DWORD size = 0, type = 0;
-    std::string data;
-    if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-        data.resize(size);
-        RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type,
-                         reinterpret_cast<BYTE*>(&data[0]), &size);
-        data.resize(size);
-    }
-    RegCloseKey(key);
-    std::vector<std::string> strings;
-    for (std::size_t at = 0; at < data.size();) {
-        const std::size_t end = data.find('\0', at);
-        const std::size_t stop = end == std::string::npos ? data.size() : end;
-        strings.push_back(data.substr(at, stop - at));
-        at = stop + 1;
-    }
-    // The list ends with an empty string of its own.
-    if (strings.size() % 2 == 1 && strings.back().empty()) strings.pop_back();
-    for (std::size_t i = 0; i + 1 < strings.size(); i += 2) moves.emplace_back(strings[i], strings[i + 1]);
-    return moves;
-}
-
-bool HasPendingRename(const std::string& from, const std::string& to) {
-    for (const auto& move : PendingRenames()) {
-        if (move.first == from && move.second == to) return true;
-    }
-    return false;
 }
 
 // The number of values under SharedDLLs; -1 when the key is absent.
@@ -199,7 +154,7 @@ TEST_F(FileActionWin32Test, AMissingTargetGetsItsFolderItsBytesAndTheEntrysTime)
     PlaceExisting(Path("same-time.txt"), "x", kDosTime);
     EXPECT_EQ(system_.LastWriteTime(target), system_.LastWriteTime(Path("same-time.txt")));
     EXPECT_EQ(LoggedItems(log_, "APPDIR"), (Items{Path("App\\Lib")}));
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{target, log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{target}));
 }
 
 TEST_F(FileActionWin32Test, FollowsTheOverwriteTableWithRealVersionResources) {
@@ -278,9 +233,11 @@ TEST_F(FileActionWin32Test, ALoadedDllMakesWayUnderASpareNameAndIsDeletedAtTheRe
     // version query on its former name from the loaded module.
     EXPECT_EQ(TestFolder::ReadBytes(target), fresh);
     EXPECT_EQ(TestFolder::ReadBytes(spare), old);
-    EXPECT_TRUE(HasPendingRename("\\??\\" + spare, "")) << "the old file is deleted at the restart";
+    using Move = std::pair<std::string, std::string>;
+    EXPECT_EQ(PendingMovesIn(system_, folder_.Name()), (std::vector<Move>{{"\\??\\" + spare, ""}}))
+        << "the old file is deleted at the restart";
     EXPECT_TRUE(Registrations().empty()) << "not registered in this run";
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{target, log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{target}));
     EXPECT_TRUE(LoggedItems(log_, "REGDLLS").empty());
 }
 
@@ -298,11 +255,10 @@ TEST_F(FileActionWin32Test, AFileHeldWithoutSharingIsMovedInAtTheRestart) {
     EXPECT_FALSE(system_.Attributes(Path("App\\x.001"))) << "no spare was left behind";
     EXPECT_TRUE(Registrations().empty());
     // The new copy waits in the temporary folder and replaces the target.
-    std::string newCopy;
-    for (const auto& [from, to] : PendingRenames()) {
-        if (to == "!\\??\\" + target) newCopy = from.substr(4);
-    }
-    ASSERT_FALSE(newCopy.empty());
+    const auto moves = PendingMovesIn(system_, folder_.Name());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].second, "!\\??\\" + target);
+    const std::string newCopy = moves[0].first.substr(4);
     EXPECT_EQ(TestFolder::ReadBytes(newCopy), "new");
     DeleteFileA(newCopy.c_str());
 }
@@ -412,7 +368,7 @@ TEST_F(FileActionWin32Test, AttributesAndTheFlagThatKeepsAFileOutOfTheLog) {
               kAttributeReadOnly | kAttributeHidden);
     EXPECT_EQ(TestFolder::ReadBytes(unlogged), "a");
     EXPECT_EQ(Registrations().size(), 1u) << "registered, not logged";
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{hidden, log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{hidden}));
     EXPECT_TRUE(LoggedItems(log_, "REGDLLS").empty());
 
     EXPECT_TRUE(RemoveInstalledFile(system_, hidden)) << "read-only, installed so, removed all the same";

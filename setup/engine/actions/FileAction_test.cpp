@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "ActionTestSupport.h"
+#include "ActionTestFixture.h"
 #include "Exceptions.h"
 #include "FakeSystemCalls.h"
 #include "ProgressDisplay.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-using Items = std::vector<std::string>;
 using Moves = std::vector<std::pair<std::string, std::string>>;
 
 const WindowsVersion kXP{WindowsVersion::kNT, 5, 1};
@@ -134,7 +133,7 @@ TEST_F(FileActionTest, AMissingTargetIsExtractedIntoItsNewFolder) {
     EXPECT_EQ(Bytes("C:\\Program Files\\Maker\\Zentrik\\Zentrik.exe"), std::string(40000, 'Z'));
     EXPECT_EQ(system_.FindFile("C:\\Program Files\\Maker\\Zentrik\\Zentrik.exe")->lastWrite, kArchiveTime);
     EXPECT_EQ(LoggedItems(log_, "APPFILES"),
-              (Items{"C:\\Program Files\\Maker\\Zentrik\\Zentrik.exe", log_.Path()}));
+              (Items{"C:\\Program Files\\Maker\\Zentrik\\Zentrik.exe"}));
     // The folder of the file is logged; the parent made on the way is not.
     EXPECT_EQ(LoggedItems(log_, "APPDIR"), (Items{"C:\\Program Files\\Maker\\Zentrik"}));
     EXPECT_TRUE(system_.HasFolder("C:\\Program Files\\Maker"));
@@ -162,9 +161,7 @@ TEST_F(FileActionTest, TheLogListsFilesAndFoldersByTheGroup) {
         log.SetGroup(c.group);
         FileAction action(log, progress_, system, {kSetupDir, FakeSystemCalls::kWindowsFolder, kXP});
         action.Apply("1,a.dll,C:\\Lib\\a.dll");
-        Items files = LoggedItems(log, c.fileList);
-        if (c.group == InstallGroup::Application) files.pop_back();  // the log itself
-        EXPECT_EQ(files, (Items{"C:\\Lib\\a.dll"}));
+        EXPECT_EQ(LoggedItems(log, c.fileList), (Items{"C:\\Lib\\a.dll"}));
         EXPECT_EQ(LoggedItems(log, c.folderList), (Items{"C:\\Lib"}));
     }
 }
@@ -226,7 +223,7 @@ TEST_F(FileActionTest, AKeptFileIsStillLoggedCountedAndGivenItsAttributes) {
     system_.AddFile("C:\\App\\lib.dll", "version 1.0.0.0 old", kArchiveTime - 2 * kSecond);
     Action().Apply("1,lib.dll,C:\\App\\lib.dll,20,2,1");
     EXPECT_EQ(Bytes("C:\\App\\lib.dll"), "version 1.0.0.0 old");
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\lib.dll", log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\lib.dll"}));
     EXPECT_EQ(system_.FindValue(kHklm, kSharedDllsKey, "C:\\App\\lib.dll")->data, Dword(2));
     EXPECT_EQ(system_.FindFile("C:\\App\\lib.dll")->attributes, kAttributeReadOnly);
     EXPECT_TRUE(LoggedItems(log_, "APPDIR").empty()) << "the folder was there";
@@ -238,7 +235,7 @@ TEST_F(FileActionTest, AnyOtherModeExtractsNothingEvenForAMissingEntry) {
     Action().Apply("1,not-there.txt,C:\\App\\readme.txt,0,7");
     EXPECT_EQ(Bytes("C:\\App\\readme.txt"), "the user's");
     EXPECT_FALSE(Called("CreateTempFile"));
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\readme.txt", log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\readme.txt"}));
 }
 
 TEST_F(FileActionTest, ARecordThatCannotBeInstalledIsSkippedSilently) {
@@ -295,7 +292,7 @@ TEST_F(FileActionTest, AFailedExtractionLeavesNoPartialFile) {
     EXPECT_EQ(system_.FindFile("C:\\App\\new.bin"), nullptr) << "nothing half-written at the target";
     EXPECT_EQ(Bytes("C:\\App\\old.bin"), "old");
     EXPECT_TRUE(TempFiles().empty());
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), Items{});
     EXPECT_EQ(system_.FindValue(kHklm, kSharedDllsKey, "C:\\App\\new.bin"), nullptr);
 }
 
@@ -308,7 +305,7 @@ TEST_F(FileActionTest, ADamagedEntryLeavesNoFile) {
     system_.AddFolder("C:\\App");
     Action().Apply("1,a.txt,C:\\App\\a.txt");
     EXPECT_EQ(system_.FindFile("C:\\App\\a.txt"), nullptr);
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), Items{});
 }
 
 TEST_F(FileActionTest, AReadOnlyTargetIsReplacedAtOnce) {
@@ -330,7 +327,7 @@ TEST_F(FileActionTest, OnNTAFileInUseIsReplacedAndItsOldCopyDeletedAtTheRestart)
     EXPECT_EQ(system_.PendingMoves(), (Moves{{"C:\\App\\x.001", ""}}));
     EXPECT_TRUE(Action().RestartRequired());
     EXPECT_TRUE(system_.ProcessRuns().empty()) << "a deferred file is not registered in this run";
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\x.dll", log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\x.dll"}));
     EXPECT_TRUE(LoggedItems(log_, "REGDLLS").empty());
     EXPECT_EQ(TempFiles().size(), 1u) << "the new copy stays in the temporary folder";
     system_.Restart();
@@ -360,7 +357,7 @@ TEST_F(FileActionTest, OnWindows98AFileInUseIsListedInWinInit) {
     EXPECT_EQ(Bytes("C:\\WINDOWS\\WinInit.Ini"), "[Rename]\r\nC:\\App\\x.dll=" + TempFiles()[0] + "\r\n");
     EXPECT_TRUE(Action().RestartRequired());
     EXPECT_TRUE(system_.ProcessRuns().empty());
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\x.dll", log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{"C:\\App\\x.dll"}));
 }
 
 TEST_F(FileActionTest, RegistersWithRegsvr32FromTheSetupFolder) {
@@ -394,7 +391,7 @@ TEST_F(FileActionTest, Flag8KeepsTheFileAndItsRegistrationOutOfTheLog) {
     EXPECT_EQ(Bytes("C:\\App\\x.dll"), "new");
     EXPECT_EQ(system_.ProcessRuns().size(), 1u) << "still registered";
     EXPECT_EQ(system_.FindValue(kHklm, kSharedDllsKey, "C:\\App\\x.dll")->data, Dword(1)) << "still counted";
-    EXPECT_EQ(LoggedItems(log_, "APPFILES"), (Items{log_.Path()}));
+    EXPECT_EQ(LoggedItems(log_, "APPFILES"), Items{});
     EXPECT_TRUE(LoggedItems(log_, "REGDLLS").empty());
     EXPECT_EQ(LoggedItems(log_, "APPDIR"), (Items{"C:\\App"})) << "the folder is the folder's record";
 }
