@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
                              "(page NAME | wizard)\n");
         return 2;
     }
-    std::ofstream report(options->report, std::ios::trunc);
+    std::ofstream report(options->report, std::ios::binary | std::ios::trunc);
     if (options->loadRichEdit) LoadLibraryA("RICHED32.DLL");
     CoInitialize(nullptr);
     int code = 3;
