@@ -4,6 +4,9 @@
 #include "PageController.h"
 #include "WizardPages.h"
 #include "resource.h"
+#ifdef SETUP_PAGES_WITH_DRIVER
+#include "ProcessPage.h"
+#endif
 
 namespace {
 
@@ -31,7 +34,11 @@ SetupCommand RunPageDialog(WizardPage page, HWND owner, SetupContext& context) {
     case WizardPage::TargetDirectory: return Run<TargetDirectoryPage>(IDD_TARGET_DIRECTORY, owner, context);
     case WizardPage::ProgramGroup: return Run<ProgramGroupPage>(IDD_PROGRAM_GROUP, owner, context);
     case WizardPage::Start: return Run<SummaryPage>(IDD_START, owner, context);
-    case WizardPage::Process: return CmdNext;  // the installation run comes with the driver
+#ifdef SETUP_PAGES_WITH_DRIVER
+    case WizardPage::Process: return Run<ProcessPage>(IDD_PROCESS, owner, context);
+#else
+    case WizardPage::Process: return CmdNext;  // no installation driver in this build yet
+#endif
     case WizardPage::Finish: return Run<FinishPage>(IDD_FINISH, owner, context);
     case WizardPage::FinalActions: break;
     }
