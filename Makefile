@@ -2,6 +2,7 @@
 #   make run    build and run the command-line designer on the default inputs
 #   make test   build all three targets and run every test, native and under Wine
 #   make screenshots   pictures of the Windows program's forms (build/win64/screenshots)
+#                      and of the installer's wizard pages (build/win64/setup-pages-screenshots)
 #   make bench  the benchmarks (not tests): they print figures, judge nothing
 
 CMAKE ?= cmake
@@ -39,6 +40,7 @@ test-win64: win64
 # A picture of every form of the Windows program, in build/win64/screenshots.
 screenshots: win64
 	@$(CMAKE) --build --preset win64 --target screenshots
+	@$(CMAKE) --build --preset win64 --target setup_pages_screenshots
 
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).

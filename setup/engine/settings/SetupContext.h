@@ -162,6 +162,13 @@ public:
     // The wizard's choices.
     void SetAppDir(const std::string& folder) { SetVariable("AppDir", folder); }
     void SetOutputProgramGroup(const std::string& group) { SetVariable("OutputProgramGroup", group); }
+    // The finish page's check boxes as they stood when Finish was pressed:
+    // what the final actions do.  False until the finish page sets them, so
+    // a setup without a finish page opens nothing.
+    bool ViewReadmeChosen() const { return viewReadmeChosen_; }
+    bool RunApplicationChosen() const { return runApplicationChosen_; }
+    void SetViewReadmeChosen(bool chosen) { viewReadmeChosen_ = chosen; }
+    void SetRunApplicationChosen(bool chosen) { runApplicationChosen_ = chosen; }
 
     // ---- Wizard pages ---------------------------------------------------------
 
@@ -227,6 +234,8 @@ private:
     std::string systemDir_;
     bool expressSetup_ = false;
     FinishFlags finish_;
+    bool viewReadmeChosen_ = false;
+    bool runApplicationChosen_ = false;
     std::optional<ProgramRunner> beforeInstall_;
     std::optional<std::string> afterInstall_;
     std::optional<std::string> beforeUninstall_;
