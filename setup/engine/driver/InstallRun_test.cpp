@@ -27,7 +27,8 @@ class RecordingProgress : public ProgressDisplay {
 public:
     void SetRange(ProgressBar bar, std::uint32_t maximum) override {
         Note(bar, "range " + std::to_string(maximum));
-        Bar(bar) = {maximum, Bar(bar).step, 0};
+        // The position stays where it was, as a real bar's does.
+        Bar(bar).maximum = maximum;
     }
     void SetStep(ProgressBar bar, std::uint32_t step) override {
         Note(bar, "step " + std::to_string(step));
