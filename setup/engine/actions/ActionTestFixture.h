@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "FakeSystemCalls.h"
 #include "InstallLog.h"
 #include "LogFile.h"
+#include "SetupContext.h"
 #include "TestFolder.h"
 
 // The items of `section` as the written log lists them (the last added
@@ -29,15 +31,38 @@ inline std::vector<std::string> LoggedItems(const InstallLog& log, const std::st
 }
 
 // A fresh system with its logs; tests with a table of cases make one per
-// case.
-struct ActionScene {
+// case.  The in-memory system natively, the real one under Wine.
+template <typename System>
+struct BasicActionScene {
     std::vector<std::string> Logged(const std::string& section) const { return LoggedItems(log, section); }
 
     // Declared first, so the logs write into it before it goes.
     TestFolder folder;
-    FakeSystemCalls system;
+    System system;
     InstallLog log{folder.Name(), "setup.log", false};
     ErrorLog errors{folder.Name(), nullptr};
+};
+using ActionScene = BasicActionScene<FakeSystemCalls>;
+
+// The settings of a setup folder of its own with the least a setup needs,
+// for the actions that expand variables.
+class ScratchSetup {
+public:
+    ScratchSetup() {
+        TestFolder::WriteBytes(folder_.File("Setup.ini"), "[GENERAL_INFO]\r\nProductName=Zentrik\r\n");
+        TestFolder::WriteBytes(folder_.File("English.dat"), "");
+        TestFolder::WriteBytes(folder_.File("setup.zip"), "PK\x05\x06");
+        SystemFacts facts;
+        facts.programFile = folder_.File("setup.exe").string();
+        facts.windowsDir = "C:\\WINDOWS";
+        facts.systemDir = "C:\\WINDOWS\\system32";
+        context_ = std::make_unique<SetupContext>(facts, folder_.File("setup.zip").string());
+    }
+    SetupContext& Context() { return *context_; }
+
+private:
+    TestFolder folder_;
+    std::unique_ptr<SetupContext> context_;
 };
 
 class ActionTest : public testing::Test {

@@ -64,15 +64,7 @@ const char kMenu[] = "C:\\Documents and Settings\\pat\\Start Menu\\Programs";
 class ShortcutActionTest : public ActionTest {
 protected:
     void SetUp() override {
-        setupDir_ = std::make_unique<TestFolder>();
-        TestFolder::WriteBytes(setupDir_->File("Setup.ini"), "[GENERAL_INFO]\r\nProductName=Zentrik\r\n");
-        TestFolder::WriteBytes(setupDir_->File("English.dat"), "");
-        TestFolder::WriteBytes(setupDir_->File("setup.zip"), "PK\x05\x06");
-        SystemFacts facts;
-        facts.programFile = setupDir_->File("setup.exe").string();
-        facts.windowsDir = "C:\\WINDOWS";
-        facts.systemDir = "C:\\WINDOWS\\system32";
-        context_ = std::make_unique<SetupContext>(facts, setupDir_->File("setup.zip").string());
+        context_ = &setup_.Context();
         context_->SetVariable("AppDir", "C:\\Program Files\\Orlenta\\Zentrik");
         context_->SetVariable("AppSCFolder", std::string(kMenu) + "\\%OutputProgramGroup%");
         context_->SetVariable("OutputProgramGroup", "Orlenta");
@@ -91,8 +83,8 @@ protected:
     }
     void Apply(std::initializer_list<std::string> records) { Apply(scene_, records); }
 
-    std::unique_ptr<TestFolder> setupDir_;
-    std::unique_ptr<SetupContext> context_;
+    ScratchSetup setup_;
+    SetupContext* context_ = nullptr;
     RecordingProgress progress_;
 };
 
