@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ActionTestSupport.h"
+#include "ActionTestFixture.h"
 #include "FakeSystemCalls.h"
 #include "TestFolder.h"
 
 namespace {
 
-using Items = std::vector<std::string>;
 
 class FolderActionTest : public ::testing::Test {
 protected:
