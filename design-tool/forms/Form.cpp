@@ -84,7 +84,8 @@ bool RegisterFormClass(WNDPROC windowProc) {
 int TwipsToPixelsX(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSX), 1440); }
 int TwipsToPixelsY(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSY), 1440); }
 
-Form::Form(const FormLayout& layout) : layout_(layout), background_(Resolve(layout.background, GetSysColor(COLOR_BTNFACE))) {}
+Form::Form(const FormLayout& layout, FormOwner& owner)
+    : layout_(layout), owner_(owner), background_(Resolve(layout.background, GetSysColor(COLOR_BTNFACE))) {}
 
 Form::~Form() {
   if (hwnd_) DestroyWindow(hwnd_);
@@ -341,6 +342,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (message) {
+    case WM_NCCREATE:
+      owner_.FormOpened(*this);
+      break;
     case WM_COMMAND:
       if (lParam != 0) OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -370,6 +374,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       lastFocus_ = nullptr;
       colours_.clear();
       OnDestroy();
+      owner_.FormClosed(*this);
       return 0;
     case WM_ERASEBKGND: {
       RECT client;

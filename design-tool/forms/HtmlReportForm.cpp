@@ -38,7 +38,7 @@ OPENFILENAMEA FileDialog(HWND owner, char* name, DWORD nameSize, const char* tit
 
 }  // namespace
 
-HtmlReportForm::HtmlReportForm(App& app) : Form(kHtmlReportForm), app_(app) {}
+HtmlReportForm::HtmlReportForm(App& app) : Form(kHtmlReportForm, app), app_(app) {}
 
 HtmlReportForm::~HtmlReportForm() = default;
 

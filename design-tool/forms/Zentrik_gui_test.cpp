@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ControlIds.h"
 #include "Design.h"
@@ -464,6 +465,51 @@ TEST_F(ZentrikGui, TabFromCancelWrapsToTheFirstInput) {
 TEST_F(ZentrikGui, ExitOnTheOpeningFormEndsTheProgram) {
   Click(ControlByText(enter_, "E&xit"));
   EXPECT_EQ(program_.Wait(kDefaultTimeoutMs), 0u);
+}
+
+// Whichever form is closed last, the program ends with it: every form, the
+// ones the summary and the input form open included, counts.
+struct ClosingCase {
+  const char* name;
+  bool help;                        // "Help" on the input form first
+  const char* fromSummary;          // a button of the summary, or nullptr
+  std::vector<const char*> closing; // captions, in the order their close boxes are clicked
+};
+
+const ClosingCase kClosingOrders[] = {
+    {"viewer last", false, "&View Report", {kSummaryCaption, kInputCaption, kViewerCaption}},
+    {"calculations last", false, "&Calculations", {kSummaryCaption, kInputCaption, kCalculationsCaption}},
+    {"directions last", true, nullptr, {kSummaryCaption, kInputCaption, kDirectionsCaption}},
+};
+
+TEST_F(ZentrikGui, TheProgramEndsWhenItsLastFormCloses) {
+  for (const ClosingCase& c : kClosingOrders) {
+    SCOPED_TRACE(c.name);
+    if (!enter_) Restart();
+    HWND inputs = Accept();
+    ASSERT_NE(inputs, nullptr);
+    if (c.help) {
+      Click(ControlByText(inputs, "Help"));
+      ASSERT_NE(WaitForWindow(program_, kDirectionsCaption), nullptr);
+    }
+    HWND summary = ShowResultsExpectingSummary(inputs);
+    ASSERT_NE(summary, nullptr);
+    if (c.fromSummary) Click(ControlByText(summary, c.fromSummary));
+
+    for (size_t i = 0; i < c.closing.size(); ++i) {
+      SCOPED_TRACE(c.closing[i]);
+      HWND form = WaitForWindow(program_, c.closing[i]);
+      ASSERT_NE(form, nullptr) << DescribeWindows(program_);
+      ASSERT_TRUE(ClickCloseBox(form));
+      EXPECT_TRUE(WaitForWindowGone(form));
+      if (i + 1 < c.closing.size()) {
+        EXPECT_TRUE(program_.Running()) << "ended with forms still open";
+      }
+    }
+    EXPECT_EQ(program_.Wait(kDefaultTimeoutMs), 0u) << "every form is closed\n" << DescribeWindows(program_);
+    program_.Terminate();
+    enter_ = nullptr;
+  }
 }
 
 // ---- The report viewer and the web link ----------------------------------
