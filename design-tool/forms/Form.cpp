@@ -305,8 +305,7 @@ LRESULT CALLBACK Form::ControlProc(HWND control, UINT message, WPARAM wParam, LP
   if (form && !PendingException()) {
     try {
       int id = GetDlgCtrlID(control);
-      if (message == WM_LBUTTONDOWN) form->OnLabelMouse(id, true);
-      if (message == WM_LBUTTONUP) form->OnLabelMouse(id, false);
+      if (form->IsClickableLabel(id)) form->LabelMouse(control, id, message, wParam);
       LRESULT result = 0;
       if (form->OnControlMessage(id, message, wParam, lParam, &result)) return result;
     } catch (...) {
@@ -315,6 +314,31 @@ LRESULT CALLBACK Form::ControlProc(HWND control, UINT message, WPARAM wParam, LP
     }
   }
   return CallWindowProcA(old, control, message, wParam, lParam);
+}
+
+bool Form::IsClickableLabel(int id) const {
+  const ControlLayout* c = LayoutOf(id);
+  return c && c->kind == Kind::Label && (c->style & kClickable);
+}
+
+void Form::LabelMouse(HWND label, int id, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second press is a press as well
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      if (OnLabelMouse(id, true) && GetCapture() != label) SetCapture(label);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      OnLabelMouse(id, false);
+      // wParam holds the buttons still down.
+      if (GetCapture() == label && (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
+      break;
+  }
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

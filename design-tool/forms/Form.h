@@ -79,8 +79,10 @@ class Form {
   // The window and its controls are gone (IsOpen is false); the owner
   // hears of it next.  Not called when the object itself ends the window.
   virtual void OnDestroy() {}
-  // A mouse button went down (true) or up on a clickable label.
-  virtual void OnLabelMouse(int /*id*/, bool /*down*/) {}
+  // Any mouse button went down (true) or up on a clickable label.  Return
+  // true from a press to follow it: the label then holds the mouse until
+  // the last button is up, so the release is heard wherever it happens.
+  virtual bool OnLabelMouse(int /*id*/, bool /*down*/) { return false; }
   // Messages of a control made with SubclassControl; return true when handled.
   virtual bool OnControlMessage(int /*id*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
                                 LRESULT* /*result*/) {
@@ -119,6 +121,9 @@ class Form {
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControl(const ControlLayout& control);
+  bool IsClickableLabel(int id) const;
+  // Turns a clickable label's mouse messages into OnLabelMouse calls.
+  void LabelMouse(HWND label, int id, UINT message, WPARAM wParam);
   LRESULT ControlColours(HDC dc, HWND control, bool editable);
   void Paint();
   void PaintFrame(HDC dc, const Frame& frame);

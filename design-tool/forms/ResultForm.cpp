@@ -79,8 +79,10 @@ void ResultForm::OnCommand(int id, int code) {
   }
 }
 
-void ResultForm::OnLabelMouse(int id, bool down) {
-  if (id == ids::noteSummary) SetForeground(ids::cmdWebLink, down ? kYellow : kRed);
+bool ResultForm::OnLabelMouse(int id, bool down) {
+  if (id != ids::noteSummary) return false;
+  SetForeground(ids::cmdWebLink, down ? kYellow : kRed);
+  return true;
 }
 
 void ResultForm::ResetDesignInputs() {

@@ -375,6 +375,31 @@ TEST_F(ZentrikGui, SummaryNoteColoursTheWebLink) {
   EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, kRedText, 20) > 5; })) << "link not red";
 }
 
+// Any button pressed on the note turns the link yellow, and its release
+// turns it red wherever the pointer is by then: the note holds the mouse
+// while a button is down.
+TEST_F(ZentrikGui, EveryButtonOnTheNoteColoursTheLinkUntilItsRelease) {
+  HWND summary = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary, nullptr);
+  HWND link = Control(summary, ids::cmdWebLink);
+  HWND note = Control(summary, ids::noteSummary);
+  HWND elsewhere = Control(summary, ids::summaryValueFirst);
+  const COLORREF yellow = RGB(255, 255, 0);
+  ASSERT_TRUE(WaitUntil([&] { return CountPixels(link, RGB(0, 0, 255)) > 5; })) << "link not blue";
+
+  const std::pair<const char*, MouseButton> buttons[] = {
+      {"left", MouseButton::Left}, {"right", MouseButton::Right}, {"middle", MouseButton::Middle}};
+  for (const auto& [name, button] : buttons) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(PressMouse(note, button));
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, yellow, 20) > 5; })) << "link not yellow";
+    ASSERT_TRUE(ReleaseMouse(elsewhere, button));
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, kRedText, 20) > 5 && CountPixels(link, yellow, 20) == 0; }))
+        << "link not red after the release";
+  }
+  SaveScreenshot(summary, WindowsPath(ZENTRIK_SHOTS) + "\\summary-note-released.bmp");
+}
+
 // The calculations form, left open, follows the next design instead of
 // showing the figures of the one it was opened for.
 TEST_F(ZentrikGui, OpenCalculationsFollowTheNextDesign) {
