@@ -117,10 +117,11 @@ class ZentrikGui : public ::testing::Test {
     return summary;
   }
 
-  // Ends the program and starts it again (e.g. with another environment).
-  void Restart() {
+  // Ends the program and starts it again (e.g. with another environment, or
+  // a copy of it under another name).
+  void Restart(const std::string& exe = ZentrikPath()) {
     program_.Terminate();
-    ASSERT_TRUE(program_.Start(ZentrikPath())) << ZentrikPath() << ": error " << GetLastError();
+    ASSERT_TRUE(program_.Start(exe)) << exe << ": error " << GetLastError();
     enter_ = WaitForWindow(program_, kEnterCaption);
     ASSERT_NE(enter_, nullptr) << "the opening form did not show";
   }
@@ -748,6 +749,41 @@ TEST_F(ReportViewer, OpenShowsTheChosenFile) {
   if (!WebBrowserAvailable()) {
     EXPECT_TRUE(WaitUntil([&] { return Text(Control(viewer, ids::wb)).find(saved) != std::string::npos; }));
   }
+}
+
+// A viewer whose browser control could not be started says so in its area,
+// and "Open" then reports that the file cannot be shown instead of doing
+// nothing.  The control's library is switched off for a copy of the program
+// (a Wine setting per program name), so that nothing else is touched.
+TEST_F(ReportViewer, OpenWithoutABrowserControlSaysSo) {
+  const std::string folder = FreshFolder("zentrik-no-browser");
+  const std::string copy = folder + "\\ZentrikNoBrowser.exe";
+  ASSERT_TRUE(CopyFileA(ZentrikPath().c_str(), copy.c_str(), FALSE)) << GetLastError();
+  HKEY overrides = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\ZentrikNoBrowser.exe\\DllOverrides", 0,
+                            nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
+            ERROR_SUCCESS);
+  LONG set = RegSetValueExA(overrides, "ieframe", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  RegCloseKey(overrides);
+  ASSERT_EQ(set, ERROR_SUCCESS);
+  const std::string saved = folder + "\\earlier.html";
+  HANDLE file = CreateFileA(saved.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+
+  Restart(copy);
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  std::string area = Text(Control(viewer, ids::wb));
+  EXPECT_NE(area.find("The web browser control could not be started here"), std::string::npos) << area;
+  SaveScreenshot(viewer, WindowsPath(ZENTRIK_SHOTS) + "\\viewer-without-control.bmp");
+
+  Click(ControlByText(viewer, "&Open"));
+  AnswerFileDialog("Open a Saved Report", saved);
+  std::string text = ExpectBoxStartingWith("Caution", true, "Sorry for the inconvenience\r\n\r\n");
+  EXPECT_GT(text.size(), std::string("Sorry for the inconvenience\r\n\r\n").size()) << "no description";
+  EXPECT_TRUE(IsShown(viewer));
+  EXPECT_EQ(Text(Control(viewer, ids::wb)), area) << "the viewer must stay as it was";
 }
 
 TEST_F(ReportViewer, BackShowsTheSummaryAndClosesTheViewer) {
