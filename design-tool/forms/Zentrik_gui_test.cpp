@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Contacts.h"
 #include "ControlIds.h"
 #include "Design.h"
 #include "FormTexts.h"
@@ -58,6 +59,27 @@ struct DefaultDesign {
   DesignInputs inputs;
   DesignResult result;
 };
+
+// How many shown top-level windows of the program have this caption.
+int ShownWindowsCaptioned(const Program& program, const std::string& caption) {
+  struct Search {
+    DWORD processId;
+    const std::string& caption;
+    int count;
+  } search{program.processId(), caption, 0};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char text[256] = "";
+        GetWindowTextA(window, text, sizeof text);
+        if (owner == s->processId && IsWindowVisible(window) && s->caption == text) ++s->count;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.count;
+}
 
 class ZentrikGui : public ::testing::Test {
  protected:
@@ -402,7 +424,8 @@ TEST_F(ZentrikGui, EveryButtonOnTheNoteColoursTheLinkUntilItsRelease) {
 }
 
 // The calculations form, left open, follows the next design instead of
-// showing the figures of the one it was opened for.
+// showing the figures of the one it was opened for: after a design that
+// broke limits, a passing one takes the red away there and on the summary.
 TEST_F(ZentrikGui, OpenCalculationsFollowTheNextDesign) {
   HWND inputs = Accept();
   ASSERT_TRUE(SetChecked(Control(inputs, ids::chkPick), true));
@@ -418,6 +441,10 @@ TEST_F(ZentrikGui, OpenCalculationsFollowTheNextDesign) {
   ASSERT_NE(calculations, nullptr);
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(Text(Control(calculations, ids::GridValue(0, 7))), "37");
+  HWND fillValue = Control(calculations, ids::GridValue(0, 8));
+  HWND temperature = Control(calculations, ids::GridValue(2, 7));
+  ASSERT_TRUE(WaitUntil([&] { return CountPixels(fillValue, kRedText) > 5; })) << "fill not red";
+  ASSERT_TRUE(WaitUntil([&] { return CountPixels(temperature, kRedText) > 5; })) << "temperature not red";
 
   PostMessageA(summary, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitForWindowGone(summary));
@@ -429,6 +456,57 @@ TEST_F(ZentrikGui, OpenCalculationsFollowTheNextDesign) {
   EXPECT_TRUE(IsShown(calculations));
   EXPECT_EQ(Text(Control(calculations, ids::GridValue(0, 7))), "19");
   EXPECT_EQ(Text(Control(calculations, ids::lblWarning)), "");
+  HWND rise = Control(summary, ids::summaryValueFirst + 6);
+  EXPECT_TRUE(WaitUntil([&] { return CountPixels(rise, kRedText) == 0 && CountPixels(rise, RGB(0, 0, 0), 20) > 5; }))
+      << "temperature rise not black";
+  // The new summary covers part of the calculations: bring them forward.
+  Click(ControlByText(summary, "&Calculations"));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == calculations; }));
+  const COLORREF navy = RGB(0, 0, 128);
+  for (HWND value : {fillValue, temperature}) {
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(value, kRedText) == 0 && CountPixels(value, navy, 20) > 5; }))
+        << "value " << GetDlgCtrlID(value) << " not back to navy";
+  }
+  SaveScreenshot(calculations, WindowsPath(ZENTRIK_SHOTS) + "\\calculations-after-a-passing-design.bmp");
+}
+
+// "Calculations" with the calculations already open brings that form to the
+// front; no second one opens.
+TEST_F(ZentrikGui, CalculationsAgainBringTheOpenFormToTheFront) {
+  HWND summary = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary, nullptr);
+  HWND calculationsButton = ControlByText(summary, "&Calculations");
+  Click(calculationsButton);
+  HWND calculations = WaitForWindow(program_, kCalculationsCaption);
+  ASSERT_NE(calculations, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == calculations; }));
+
+  SetForegroundWindow(summary);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == summary; })) << "the summary did not come forward";
+  Click(calculationsButton);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == calculations; }))
+      << "the open calculations did not come to the front";
+  EXPECT_TRUE(IsShown(calculations));
+  EXPECT_EQ(ShownWindowsCaptioned(program_, kCalculationsCaption), 1);
+}
+
+// The summary's close box goes back to the inputs like its reset, but under
+// Calculate Core it leaves the core size list as it was (the reset empties it).
+TEST_F(ZentrikGui, SummaryCloseBoxLeavesTheCoreListAsItWas) {
+  HWND inputs = Accept();
+  HWND list = Control(inputs, ids::txtCoreSize);
+  int entries = ItemCount(list);
+  bool enabled = IsEnabled(list);
+  ASSERT_GT(entries, 0);
+  HWND summary = ShowResultsExpectingSummary(inputs);
+  ASSERT_NE(summary, nullptr);
+  ASSERT_TRUE(ClickCloseBox(summary));
+  EXPECT_TRUE(WaitForWindowGone(summary));
+  ASSERT_EQ(WaitForWindow(program_, kInputCaption), inputs);
+  EXPECT_EQ(ItemCount(list), entries);
+  EXPECT_EQ(IsEnabled(list), enabled);
+  EXPECT_EQ(Text(Control(inputs, ids::txtOutPutVoltage)), "12");
+  EXPECT_TRUE(program_.Running());
 }
 
 TEST_F(ZentrikGui, AreaProductAdvisoryStopsOnTheInputForm) {
@@ -751,6 +829,32 @@ TEST_F(ReportViewer, OpenShowsTheChosenFile) {
   }
 }
 
+// "View Report" with the viewer open writes the report again, and the open
+// viewer shows it; no second viewer opens.
+TEST_F(ReportViewer, ViewReportAgainRewritesTheFileForTheOpenViewer) {
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  const std::string reportFile = TempFolder() + "\\temp.htm";
+  const std::string report = ReadFileBytes(reportFile);
+  ASSERT_FALSE(report.empty());
+  HANDLE stale = CreateFileA(reportFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(stale, INVALID_HANDLE_VALUE);
+  CloseHandle(stale);
+  HWND area = Control(viewer, ids::wb);
+  if (!WebBrowserAvailable()) SetText(area, "");
+
+  Click(ControlByText(summary_, "&View Report"));
+  EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(reportFile) == report; })) << "the report was not written again";
+  if (!WebBrowserAvailable()) {
+    EXPECT_TRUE(WaitUntil([&] { return Text(area).find(reportFile) != std::string::npos; }))
+        << "the open viewer did not show the report again";
+  }
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == viewer; })) << "the viewer is not in front";
+  EXPECT_EQ(WaitForWindow(program_, kViewerCaption), viewer);
+  EXPECT_EQ(ShownWindowsCaptioned(program_, kViewerCaption), 1);
+  EXPECT_TRUE(NoMessageBox(program_, 300));
+}
+
 // A viewer whose browser control could not be started says so in its area,
 // and "Open" then reports that the file cannot be shown instead of doing
 // nothing.  The control's library is switched off for a copy of the program
@@ -842,6 +946,64 @@ TEST_F(ReportViewer, WebLinkWithoutABrowser) {
   PostMessageA(summary_, WM_COMMAND, MAKEWPARAM(ids::cmdWebLink, STN_CLICKED),
                reinterpret_cast<LPARAM>(Control(summary_, ids::cmdWebLink)));
   ExpectBox("Project1", false, "Unable to find Web Browser.");
+  EXPECT_FALSE(FileExists(TempFolder() + "\\x27z42j.html"));
+}
+
+// A registry value of the test prefix, set for one test and put back as it
+// was afterwards (removed when it did not exist).
+class RegistryValueForTest {
+ public:
+  RegistryValueForTest(const std::string& subKey, const std::string& value) : subKey_(subKey) {
+    char old[1024] = "";
+    LONG size = sizeof old;
+    had_ = RegQueryValueA(HKEY_CLASSES_ROOT, subKey.c_str(), old, &size) == ERROR_SUCCESS;
+    if (had_) old_ = old;
+    set_ = RegSetValueA(HKEY_CLASSES_ROOT, subKey.c_str(), REG_SZ, value.c_str(),
+                        static_cast<DWORD>(value.size())) == ERROR_SUCCESS;
+  }
+  ~RegistryValueForTest() {
+    if (had_) {
+      RegSetValueA(HKEY_CLASSES_ROOT, subKey_.c_str(), REG_SZ, old_.c_str(), static_cast<DWORD>(old_.size()));
+    } else {
+      // The key, then the parents it was made with; one that holds other
+      // keys stays.
+      std::string key = subKey_;
+      while (!key.empty() && RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()) == ERROR_SUCCESS) {
+        size_t cut = key.find_last_of('\\');
+        key = cut == std::string::npos ? std::string() : key.substr(0, cut);
+      }
+    }
+  }
+  bool set() const { return set_; }
+
+ private:
+  std::string subKey_;
+  std::string old_;
+  bool had_ = false;
+  bool set_ = false;
+};
+
+// A system with a program for .html files: the link starts the program
+// that opens web addresses with the maker's site, and says nothing.
+TEST_F(ReportViewer, WebLinkStartsTheBrowserWithTheSite) {
+  const std::string browser = WindowsPath(STAND_IN_BROWSER_EXE);
+  const std::string log = browser.substr(0, browser.size() - 4) + ".log";
+  DeleteFileA(log.c_str());
+  const std::string command = "\"" + browser + "\" \"%1\"";
+  RegistryValueForTest html(".html", "ZentrikTest.StandInBrowser");
+  RegistryValueForTest opens("ZentrikTest.StandInBrowser\\shell\\open\\command", command);
+  RegistryValueForTest web("http\\shell\\open\\command", command);
+  ASSERT_TRUE(html.set() && opens.set() && web.set());
+
+  summary_ = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary_, nullptr);
+  HWND link = Control(summary_, ids::cmdWebLink);
+  ASSERT_TRUE(PressMouse(link, MouseButton::Left));
+  ASSERT_TRUE(ReleaseMouse(link, MouseButton::Left));
+  // Starting a program under Wine takes a while on a busy machine.
+  EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(log).find(MakerWebSite) != std::string::npos; }, 20000))
+      << "the browser was not started with " << MakerWebSite << ": \"" << ReadFileBytes(log) << "\"";
+  EXPECT_TRUE(NoMessageBox(program_, 500));
   EXPECT_FALSE(FileExists(TempFolder() + "\\x27z42j.html"));
 }
 
