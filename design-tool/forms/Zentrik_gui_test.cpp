@@ -17,6 +17,7 @@
 #include "FormTexts.h"
 #include "GuiDriver.h"
 #include "OutputTexts.h"
+#include "RecordedRuns.h"
 #include "Tables.h"
 #include "WebBrowserHost.h"
 
@@ -986,9 +987,8 @@ class RegistryValueForTest {
 // A system with a program for .html files: the link starts the program
 // that opens web addresses with the maker's site, and says nothing.
 TEST_F(ReportViewer, WebLinkStartsTheBrowserWithTheSite) {
-  const std::string browser = WindowsPath(STAND_IN_BROWSER_EXE);
-  const std::string log = browser.substr(0, browser.size() - 4) + ".log";
-  DeleteFileA(log.c_str());
+  const std::string browser = FreshFolder("zentrik-browser") + "\\browser.exe";
+  ASSERT_TRUE(CopyFileA(WindowsPath(RECORD_ARGS_EXE).c_str(), browser.c_str(), FALSE)) << GetLastError();
   const std::string command = "\"" + browser + "\" \"%1\"";
   RegistryValueForTest html(".html", "ZentrikTest.StandInBrowser");
   RegistryValueForTest opens("ZentrikTest.StandInBrowser\\shell\\open\\command", command);
@@ -1001,8 +1001,11 @@ TEST_F(ReportViewer, WebLinkStartsTheBrowserWithTheSite) {
   ASSERT_TRUE(PressMouse(link, MouseButton::Left));
   ASSERT_TRUE(ReleaseMouse(link, MouseButton::Left));
   // Starting a program under Wine takes a while on a busy machine.
-  EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(log).find(MakerWebSite) != std::string::npos; }, 20000))
-      << "the browser was not started with " << MakerWebSite << ": \"" << ReadFileBytes(log) << "\"";
+  std::vector<RecordedRun> runs;
+  EXPECT_TRUE(WaitUntil([&] { return !(runs = ReadRecordedRuns(browser + ".log")).empty(); }, 20000))
+      << "no browser was started";
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].commandLine, command.substr(0, command.find("%1")) + MakerWebSite + "\"");
   EXPECT_TRUE(NoMessageBox(program_, 500));
   EXPECT_FALSE(FileExists(TempFolder() + "\\x27z42j.html"));
 }
