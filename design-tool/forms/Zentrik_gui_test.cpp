@@ -62,23 +62,25 @@ struct DefaultDesign {
 };
 
 // How many shown top-level windows of the program have this caption.
+struct CaptionCount {
+  DWORD processId;
+  const std::string& caption;
+  int count;
+};
+
+BOOL CALLBACK CountIfCaptioned(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<CaptionCount*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  if (owner == search->processId && IsWindowVisible(window) && search->caption == text) ++search->count;
+  return TRUE;
+}
+
 int ShownWindowsCaptioned(const Program& program, const std::string& caption) {
-  struct Search {
-    DWORD processId;
-    const std::string& caption;
-    int count;
-  } search{program.processId(), caption, 0};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        char text[256] = "";
-        GetWindowTextA(window, text, sizeof text);
-        if (owner == s->processId && IsWindowVisible(window) && s->caption == text) ++s->count;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  CaptionCount search{program.processId(), caption, 0};
+  EnumWindows(CountIfCaptioned, reinterpret_cast<LPARAM>(&search));
   return search.count;
 }
 
