@@ -55,6 +55,7 @@ remove_root() {
     rm -rf "$root"
 }
 trap release_root EXIT
+trap 'exit 130' INT TERM HUP  # through the EXIT trap
 
 # The mirror this machine uses.
 mirror=$(grep -m1 -h '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}')
