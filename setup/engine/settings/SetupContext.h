@@ -139,6 +139,14 @@ public:
     // SetupType read as a decimal number is 1: no wizard pages.
     bool ExpressSetup() const { return expressSetup_; }
     const FinishFlags& Finish() const { return finish_; }
+    // What the finish page's check boxes held when Finish was pressed: the
+    // final actions open the readme and start the application by these.
+    // False until the finish page sets them (so always false in express
+    // setup, which has no finish page).
+    bool ViewReadmeChosen() const { return viewReadmeChosen_; }
+    bool RunApplicationChosen() const { return runApplicationChosen_; }
+    void SetViewReadmeChosen(bool chosen) { viewReadmeChosen_ = chosen; }
+    void SetRunApplicationChosen(bool chosen) { runApplicationChosen_ = chosen; }
     // The before-install program: BeforeInstall, expanded at load, when
     // RunBeforeInstall is true and the command is not empty.  The entry runs
     // it.
@@ -227,6 +235,8 @@ private:
     std::string systemDir_;
     bool expressSetup_ = false;
     FinishFlags finish_;
+    bool viewReadmeChosen_ = false;
+    bool runApplicationChosen_ = false;
     std::optional<ProgramRunner> beforeInstall_;
     std::optional<std::string> afterInstall_;
     std::optional<std::string> beforeUninstall_;
