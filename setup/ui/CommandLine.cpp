@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "Paths.h"
 #include "SetupContext.h"
 
 namespace {
@@ -29,8 +28,8 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments) {
     return options;
 }
 
-void ApplyCommandLine(SetupContext& context, const std::string& programFile, const CommandLineOptions& options) {
-    context.SetVariable("SourceDir", ModuleDirectoryOf(programFile));
+void ApplyCommandLine(SetupContext& context, const std::string& programFolder, const CommandLineOptions& options) {
+    context.SetVariable("SourceDir", programFolder);
     if (options.imitation) context.SetVariable("Imitation", "Y");
     if (options.sourceDir) context.SetVariable("SourceDir", *options.sourceDir);
 }

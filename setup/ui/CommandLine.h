@@ -23,7 +23,6 @@ struct CommandLineOptions {
 // "-d" in last position does nothing.
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& arguments);
 
-// Sets SourceDir to the folder of `programFile` (everything before its last
-// backslash), then applies the options: Imitation "Y" for -i, SourceDir
-// from -d.
-void ApplyCommandLine(SetupContext& context, const std::string& programFile, const CommandLineOptions& options);
+// Sets SourceDir to `programFolder` (the folder setup.exe lies in), then
+// applies the options: Imitation "Y" for -i, SourceDir from -d.
+void ApplyCommandLine(SetupContext& context, const std::string& programFolder, const CommandLineOptions& options);

@@ -38,16 +38,16 @@ TEST(ApplyCommandLine, SourceDirIsTheProgramsFolderUnlessGiven) {
     ContextFixture fixture("[SETUP_INFO]\nSetupType=0\n", "[STRINGS]\n");
     SetupContext& context = fixture.context();
 
-    ApplyCommandLine(context, "C:\\Disk1\\setup.exe", ParseCommandLine({"-s"}));
+    ApplyCommandLine(context, "C:\\Disk1", ParseCommandLine({"-s"}));
     EXPECT_EQ(context.GetVariable("SourceDir"), "C:\\Disk1");
     EXPECT_EQ(context.GetVariable("Imitation"), "");
 
-    ApplyCommandLine(context, "C:\\setup.exe", ParseCommandLine({"-I", "-D", "E:\\From Here"}));
+    ApplyCommandLine(context, "C:\\Disk1", ParseCommandLine({"-I", "-D", "E:\\From Here"}));
     EXPECT_EQ(context.GetVariable("SourceDir"), "E:\\From Here");
     EXPECT_TRUE(context.GetBoolVariable("Imitation"));
 
-    ApplyCommandLine(context, "C:\\setup.exe", ParseCommandLine({}));
-    EXPECT_EQ(context.GetVariable("SourceDir"), "C:") << "at a drive's root the folder is the drive";
+    ApplyCommandLine(context, "C:", ParseCommandLine({"-d"}));
+    EXPECT_EQ(context.GetVariable("SourceDir"), "C:") << "a -d without a folder changes nothing";
 }
 
 }  // namespace
