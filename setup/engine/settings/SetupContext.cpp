@@ -4,6 +4,7 @@
 
 #include "Exceptions.h"
 #include "InstallLog.h"
+#include "Paths.h"
 #include "Text.h"
 
 namespace {
@@ -455,12 +456,15 @@ InstallLog& SetupContext::CreateInstallLog(const std::string& folder, const std:
 void SetupContext::Close() {
     if (closed_) return;
     closed_ = true;
+    // The encoding must find the file where the log wrote it: the log's own
+    // path, formed by the same rule as any log path when this run made none
+    // (an empty AppDir names a bare "setup.log", not "\\setup.log").
+    std::string path = JoinPath(GetVariable("AppDir"), "setup.log");
     if (log_) {
         std::unique_ptr<InstallLog> log = std::move(log_);
+        path = log->Path();
         log->Write();
     }
     if (GetBoolVariable("TextLogFileFormat")) return;
-    std::string folder = GetVariable("AppDir");
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    EncodeLogFile(folder + "setup.log");
+    EncodeLogFile(path);
 }

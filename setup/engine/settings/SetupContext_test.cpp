@@ -744,6 +744,20 @@ TEST_F(SetupContextTest, UnwritableLogThrowsFromCloseButNotFromTheDestructor) {
     }
 }
 
+TEST_F(SetupContextTest, WithAnEmptyAppDirTheLogAndItsEncodingAgreeOnOnePath) {
+    // No default installation path and no target directory page: the log
+    // lands as a bare name in the current folder, and must still be encoded.
+    auto ctx = Load();
+    ctx->SetAppDir("");
+    const std::string path = ctx->CreateInstallLog(ctx->GetVariable("AppDir"), "setup.log", false).Path();
+    EXPECT_EQ(path, "setup.log");
+    const std::string plain = ctx->Log()->Text();
+    ctx->Close();
+    const std::string written = ReadBytes(path);
+    fs::remove(HostName(path));
+    EXPECT_EQ(written, Complement(plain));
+}
+
 TEST_F(SetupContextTest, CloseEncodesAnOlderPlainLogEvenWithoutARun) {
     auto ctx = Load();
     ctx->SetAppDir(dir_);
