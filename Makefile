@@ -2,6 +2,7 @@
 #   make run    build and run the command-line designer on the default inputs
 #   make test   build all three targets and run every test, native and under Wine
 #   make screenshots   pictures of the Windows program's forms (build/win64/screenshots)
+#                      and of setup.exe (build/win64/setup-screenshots)
 
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -38,6 +39,7 @@ test-win64: win64
 # A picture of every form of the Windows program, in build/win64/screenshots.
 screenshots: win64
 	@$(CMAKE) --build --preset win64 --target screenshots
+	@$(CMAKE) --build --preset win64 --target setup_screenshots
 
 clean:
 	rm -rf build
