@@ -1,6 +1,7 @@
 # The two commands of the quick start, and the steps they are made of.
 #   make run    build and run the command-line designer on the default inputs
 #   make test   build all three targets and run every test, native and under Wine
+#   make bench  the benchmarks (not tests): they print figures, judge nothing
 #   make screenshots   pictures of the Windows program's forms (build/win64/screenshots)
 #                      and of setup.exe (build/win64/setup-screenshots)
 
@@ -8,7 +9,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-setup clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -40,6 +41,13 @@ test-win64: win64
 screenshots: win64
 	@$(CMAKE) --build --preset win64 --target screenshots
 	@$(CMAKE) --build --preset win64 --target setup_screenshots
+
+bench: bench-setup
+
+# setup.exe's start to its first page against a trivial program's, and the
+# stripped size of the i686 setup.exe.
+bench-setup: deps
+	@CMAKE=$(CMAKE) setup/setup-exe/bench.sh
 
 clean:
 	rm -rf build

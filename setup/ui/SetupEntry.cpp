@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -95,18 +94,20 @@ void ShowFailure(const char* text, const char* caption) {
 }
 
 // Runs `step`; any exception ends in its message box and -1.  The texts are
-// formatted into a fixed buffer, so that reporting "Out of memory" needs no
-// memory.
+// formatted into a fixed buffer by the system's formatter, so that reporting
+// "Out of memory" needs no memory (and the C library's printf family, with
+// its floating-point formatting, stays out of the program).
 template <typename Step>
 int Guarded(Step step) {
-    char text[1024];
+    char text[1024];  // wsprintfA writes at most 1024 characters
     try {
         return step();
     } catch (const WinException& e) {
-        std::snprintf(text, sizeof text, "%s, Error %d", e.Message(), static_cast<int>(e.Code()));
+        wsprintfA(text, "%s, Error %d", e.Message(), static_cast<int>(e.Code()));
         ShowFailure(text, "Exception");
     } catch (const FileException& e) {
-        std::snprintf(text, sizeof text, "%s: \"%s\"", e.Text(), e.FileName().c_str());
+        // The name is cut so that the whole text fits.
+        wsprintfA(text, "%s: \"%.900s\"", e.Text(), e.FileName().c_str());
         ShowFailure(text, "Error");
     } catch (...) {
         ShowFailure("Unknown", "Exception");
