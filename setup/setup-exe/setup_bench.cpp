@@ -82,10 +82,14 @@ int main(int argc, char** argv) {
                      std::count(trivial.begin(), trivial.end(), -1.0) ? "the trivial program" : "setup.exe");
         return 1;
     }
+    // On a shared machine a run now and then waits for the processor; the
+    // fastest run shows what the program itself costs.
     const double t = Median(trivial), s = Median(setup);
-    std::printf("start to first window, median of %d runs under warm Wine:\n", runs);
-    std::printf("  trivial Win32 program   %7.1f ms\n", t);
-    std::printf("  setup.exe (first page)  %7.1f ms\n", s);
-    std::printf("  ratio                   %7.2f x   (goal <= 1.30 x)\n", s / t);
+    const double tMin = *std::min_element(trivial.begin(), trivial.end());
+    const double sMin = *std::min_element(setup.begin(), setup.end());
+    std::printf("start to first window under warm Wine, %d runs each:   median    fastest\n", runs);
+    std::printf("  trivial Win32 program                          %7.1f ms %7.1f ms\n", t, tMin);
+    std::printf("  setup.exe (first page)                         %7.1f ms %7.1f ms\n", s, sMin);
+    std::printf("  ratio (goal <= 1.30 x)                         %7.2f x  %7.2f x\n", s / t, sMin / tMin);
     return 0;
 }

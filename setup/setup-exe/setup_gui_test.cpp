@@ -370,24 +370,27 @@ TEST_F(SetupExe, TheSplashStandsInTheMiddleForTwoSecondsThenTheWizardStarts) {
 TEST_F(SetupExe, TheBackgroundIsGradedWithThreeShadowedTexts) {
     constexpr ColourValue kFrom = 0x800000;  // dark blue
     constexpr ColourValue kTo = 0xFF8040;    // light blue
+    const char* const settings[][2] = {
+        {"WindowTitle", "%ProductName% Setup"},
+        {"GradientFill", "Yes"},
+        {"ColorFrom", "800000"},
+        {"ColorTo", "0xFF8040"},
+        {"Heading", "%ProductName%"},
+        {"HeadingFont", "Arial,-40,700,0,0,0"},
+        {"HeadingColor", "00FFFF"},  // yellow
+        {"Heading3D", "Yes"},
+        {"Subheading", "Core design tool"},
+        {"SubheadingFont", "Arial,-24,400,0,0,0"},
+        {"SubheadingColor", "FFFFFF"},
+        {"SubheadingAlignment", "1"},
+        {"Subheading3D", "1"},
+        {"Footer", "Orlenta"},
+        {"FooterColor", "00FF00"},  // green
+        {"FooterAlignment", "2"},
+        {"Footer3D", "y"},
+    };
     scenario_.Script().Set("DIALOGS", "SetupWindow", "Yes");
-    scenario_.Script().Set("SETUP_WINDOW", "WindowTitle", "%ProductName% Setup");
-    scenario_.Script().Set("SETUP_WINDOW", "GradientFill", "Yes");
-    scenario_.Script().Set("SETUP_WINDOW", "ColorFrom", "800000");
-    scenario_.Script().Set("SETUP_WINDOW", "ColorTo", "0xFF8040");
-    scenario_.Script().Set("SETUP_WINDOW", "Heading", "%ProductName%");
-    scenario_.Script().Set("SETUP_WINDOW", "HeadingFont", "Arial,-40,700,0,0,0");
-    scenario_.Script().Set("SETUP_WINDOW", "HeadingColor", "00FFFF");  // yellow
-    scenario_.Script().Set("SETUP_WINDOW", "Heading3D", "Yes");
-    scenario_.Script().Set("SETUP_WINDOW", "Subheading", "Core design tool");
-    scenario_.Script().Set("SETUP_WINDOW", "SubheadingFont", "Arial,-24,400,0,0,0");
-    scenario_.Script().Set("SETUP_WINDOW", "SubheadingColor", "FFFFFF");
-    scenario_.Script().Set("SETUP_WINDOW", "SubheadingAlignment", "1");
-    scenario_.Script().Set("SETUP_WINDOW", "Subheading3D", "1");
-    scenario_.Script().Set("SETUP_WINDOW", "Footer", "Orlenta");
-    scenario_.Script().Set("SETUP_WINDOW", "FooterColor", "00FF00");  // green
-    scenario_.Script().Set("SETUP_WINDOW", "FooterAlignment", "2");
-    scenario_.Script().Set("SETUP_WINDOW", "Footer3D", "y");
+    for (const auto& setting : settings) scenario_.Script().Set("SETUP_WINDOW", setting[0], setting[1]);
     Start();
     ASSERT_TRUE(WaitForPage(scenario_.Program()));
     HWND main = SetupMainWindowOf(scenario_.Program());
@@ -450,12 +453,15 @@ protected:
         TestFolder::WriteBytes(scenario_.File("readme.txt"), "Read me first.\r\n");
         scenario_.Script().Set("DIALOGS", "WelcomeDialog", "No");
         scenario_.Script().Set("DIALOGS", "FinishDialog", "Yes");
-        scenario_.Script().Set("FINISH_DIALOG", "Show_ViewReadme_CheckBox", "Yes");
-        scenario_.Script().Set("FINISH_DIALOG", "Show_ViewReadme_Checked", "Yes");
-        scenario_.Script().Set("FINISH_DIALOG", "Readme_Pathname", "%SetupDir%\\readme.txt");
-        scenario_.Script().Set("FINISH_DIALOG", "Show_RunApplication_CheckBox", "Yes");
-        scenario_.Script().Set("FINISH_DIALOG", "Show_RunApplication_Checked", "Yes");
-        scenario_.Script().Set("FINISH_DIALOG", "Application_Pathname", "%SetupDir%\\Zentrik.exe");
+        const char* const finish[][2] = {
+            {"Show_ViewReadme_CheckBox", "Yes"},
+            {"Show_ViewReadme_Checked", "Yes"},
+            {"Readme_Pathname", "%SetupDir%\\readme.txt"},
+            {"Show_RunApplication_CheckBox", "Yes"},
+            {"Show_RunApplication_Checked", "Yes"},
+            {"Application_Pathname", "%SetupDir%\\Zentrik.exe"},
+        };
+        for (const auto& setting : finish) scenario_.Script().Set("FINISH_DIALOG", setting[0], setting[1]);
     }
     void TearDown() override {
         if (HWND viewer = Viewer()) PostMessageA(viewer, WM_CLOSE, 0, 0);
