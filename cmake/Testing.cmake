@@ -38,8 +38,10 @@ endif()
 # whose cases CTest lists one by one.  Under Wine the listing happens at test
 # time (the program cannot run while the build writes the test list).
 # SERIAL: the cases run alone, e.g. because they read the screen.
+# ENVIRONMENT VAR=value: one variable the cases run with (such as TZ, the
+# time zone a Windows program sees under Wine).
 function(zentrik_add_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(TARGET wineprefix)
@@ -50,11 +52,15 @@ function(zentrik_add_test name)
     if(ARG_SERIAL)
       set(serial TRUE)
     endif()
+    set(environment)
+    if(ARG_ENVIRONMENT)
+      set(environment ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${ZENTRIK_TEST_LABEL}" RUN_SERIAL ${serial})
+      PROPERTIES LABELS "${ZENTRIK_TEST_LABEL}" RUN_SERIAL ${serial} ${environment})
   endif()
 endfunction()
 

@@ -4,42 +4,11 @@
 #include <shlobj.h>
 
 #include <string>
-#include <utility>
 
+#include "Handles.h"
 #include "WindowsVersion.h"
 
 namespace {
-
-// An open registry key, closed once.
-class RegKey {
-public:
-    RegKey() = default;
-    ~RegKey() { Reset(); }
-    RegKey(RegKey&& o) noexcept : key_(std::exchange(o.key_, nullptr)) {}
-    RegKey& operator=(RegKey&& o) noexcept {
-        if (this != &o) Reset(std::exchange(o.key_, nullptr));
-        return *this;
-    }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-
-    // Empty on failure; returns the system's error.
-    LONG Open(HKEY parent, const char* subKey, REGSAM access) {
-        HKEY key = nullptr;
-        LONG error = RegOpenKeyExA(parent, subKey, 0, access, &key);
-        Reset(error == ERROR_SUCCESS ? key : nullptr);
-        return error;
-    }
-    HKEY get() const { return key_; }
-    explicit operator bool() const { return key_ != nullptr; }
-    void Reset(HKEY key = nullptr) {
-        if (key_) RegCloseKey(key_);
-        key_ = key;
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
 
 // A text value of at most 259 characters (the 260-byte buffer of the
 // folder settings).  Empty when the value is missing, is not text, or is
@@ -107,9 +76,9 @@ SystemFacts ReadSystemFacts(const WindowsVersion& version) {
     SystemFacts facts;
     facts.programFile = ModuleFileName();
 
-    RegKey key;
-    if (key.Open(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", KEY_QUERY_VALUE) ==
-        ERROR_SUCCESS) {
+    win::RegKey key;
+    if (win::OpenRegKey(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", KEY_QUERY_VALUE,
+                        &key) == ERROR_SUCCESS) {
         facts.programFilesDir = ReadFolderValue(key.get(), "ProgramFilesDir");
         facts.commonFilesDir = ReadFolderValue(key.get(), "CommonFilesDir");
     }

@@ -1,7 +1,23 @@
 #pragma once
 // SystemCalls over the real Win32 API (ANSI functions): what the installer
 // and the uninstaller run on.  Each call is a thin wrapper; handles are
-// owned by small types that close them once.
+// owned by small types that close them once (Handles.h).  Beyond the
+// interface's contracts:
+//  - LastWriteTime asks for the attributes only, so it also reads a file
+//    another program holds open without sharing;
+//  - RewriteFile refuses a file over 64 MiB rather than read it whole;
+//  - DeleteKey refuses a key with subkeys on every system (Windows 95/98/ME
+//    would delete the whole tree);
+//  - the shortcut path, converted to UTF-16, must fit MAX_PATH characters
+//    with its terminating zero; a longer one fails to save (kSaveFailed)
+//    instead of being cut to another name;
+//  - ShellOpen lets the shell show its own message box when it cannot open
+//    the path (Wine: for a missing file or a type without a program).
+// Under Wine, unlike Windows: CopyFile and CreateOutputFile overwrite a
+// read-only file, an Internet shortcut gets no default protocol, and a
+// link's show command is saved but not loaded back by the link object.
+
+#include <windows.h>
 
 #include "SystemCalls.h"
 

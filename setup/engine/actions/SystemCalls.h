@@ -17,6 +17,14 @@
 #include <optional>
 #include <string>
 
+// <windows.h> maps these names to its A or W functions; here they name the
+// methods below.  Win32 code includes <windows.h> first and calls the
+// system's functions by their A names.
+#undef CopyFile
+#undef MoveFile
+#undef DeleteFile
+#undef WriteProfileString
+
 namespace syserr {
 inline constexpr std::uint32_t kOk = 0;
 inline constexpr std::uint32_t kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND

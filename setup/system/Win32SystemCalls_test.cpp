@@ -1,0 +1,734 @@
+// The system layer against the real files, registry and shell of the test
+// prefix: each test works in a fresh folder and a fresh registry key of its
+// own, removed at its end.
+#include "Win32SystemCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <intshcut.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GuiDriver.h"
+#include "Handles.h"
+#include "RecordedRuns.h"
+#include "TestFolder.h"
+
+namespace {
+
+using guidriver::WindowsPath;
+
+std::string TestDll(const std::string& name) { return WindowsPath(std::string(TEST_DLL_DIR) + "/" + name + ".dll"); }
+
+std::string UniqueName(const std::string& stem) {
+    std::random_device random;
+    return stem + std::to_string(random()) + std::to_string(random());
+}
+
+// Opens the file for reading, as another program holding it would, sharing
+// it only as `share` says.
+win::FileHandle Hold(const std::string& path, DWORD share) {
+    return win::FileHandle(
+        CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The local time a file time stands for, as the clock shows it.
+SYSTEMTIME LocalTime(FileTime time) {
+    FILETIME utc{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)}, local;
+    SYSTEMTIME clock{};
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &clock);
+    return clock;
+}
+
+class Win32SystemCallsTest : public ::testing::Test {
+protected:
+    // A path in this test's folder.
+    std::string Path(const std::string& name) const { return folder_.Name() + "\\" + name; }
+    void Write(const std::string& name, const std::string& bytes) const { TestFolder::WriteBytes(folder_.File(name), bytes); }
+    std::string Read(const std::string& name) const { return TestFolder::ReadBytes(folder_.File(name)); }
+
+    TestFolder folder_;
+    Win32SystemCalls system_;
+};
+
+// ---- Files and folders -----------------------------------------------------------
+
+TEST_F(Win32SystemCallsTest, FoldersAreCreatedOnceAndRemovedOnlyWhenEmpty) {
+    const std::string outer = Path("outer"), inner = Path("outer\\inner");
+    EXPECT_EQ(system_.CreateFolder(Path("missing\\inner")), syserr::kPathNotFound);
+    EXPECT_EQ(system_.CreateFolder(outer), syserr::kOk);
+    EXPECT_EQ(system_.CreateFolder(outer), syserr::kAlreadyExists);
+    EXPECT_EQ(system_.CreateFolder(inner), syserr::kOk);
+    Write("file.txt", "x");
+    EXPECT_EQ(system_.CreateFolder(Path("file.txt")), syserr::kAlreadyExists);
+
+    ASSERT_TRUE(system_.Attributes(inner).has_value());
+    EXPECT_TRUE(*system_.Attributes(inner) & kAttributeDirectory);
+    EXPECT_EQ(system_.RemoveFolder(outer), syserr::kDirNotEmpty);
+    EXPECT_EQ(system_.RemoveFolder(inner), syserr::kOk);
+    EXPECT_FALSE(system_.Attributes(inner).has_value());
+    EXPECT_EQ(system_.RemoveFolder(outer), syserr::kOk);
+}
+
+TEST_F(Win32SystemCallsTest, AttributesRoundTripAndReadOnlyRefusesDeletion) {
+    Write("file.txt", "x");
+    const std::string file = Path("file.txt");
+    const std::uint32_t sets[] = {kAttributeReadOnly, kAttributeHidden | kAttributeArchive,
+                                  kAttributeReadOnly | kAttributeHidden | kAttributeSystem, kAttributeNormal};
+    for (std::uint32_t attributes : sets) {
+        SCOPED_TRACE(attributes);
+        ASSERT_EQ(system_.SetAttributes(file, attributes), syserr::kOk);
+        const std::optional<std::uint32_t> read = system_.Attributes(file);
+        ASSERT_TRUE(read);
+        // Wine keeps the archive bit on every file; "normal" alone reads
+        // back as no other bit.
+        const std::uint32_t kept = kAttributeReadOnly | kAttributeHidden | kAttributeSystem;
+        EXPECT_EQ(*read & kept, attributes & kept);
+        EXPECT_FALSE(*read & kAttributeDirectory);
+    }
+    ASSERT_EQ(system_.SetAttributes(file, kAttributeReadOnly), syserr::kOk);
+    EXPECT_EQ(system_.DeleteFile(file), syserr::kAccessDenied);
+    ASSERT_EQ(system_.SetAttributes(file, kAttributeNormal), syserr::kOk);
+    EXPECT_EQ(system_.DeleteFile(file), syserr::kOk);
+    EXPECT_FALSE(system_.Attributes(file).has_value());
+    EXPECT_EQ(system_.DeleteFile(file), syserr::kFileNotFound);
+    EXPECT_EQ(system_.SetAttributes(file, kAttributeNormal), syserr::kFileNotFound);
+}
+
+TEST_F(Win32SystemCallsTest, CopyKeepsTheTimeAndTellsTheFailuresApart) {
+    Write("new.dll", "new contents");
+    Write("old.dll", "old");
+    const std::string from = Path("new.dll"), to = Path("old.dll");
+
+    EXPECT_EQ(system_.CopyFile(from, to, true), syserr::kFileExists);
+    EXPECT_EQ(Read("old.dll"), "old");
+    EXPECT_EQ(system_.CopyFile(Path("none.dll"), to, false), syserr::kFileNotFound);
+    EXPECT_EQ(system_.CopyFile(from, Path("missing\\x.dll"), false), syserr::kPathNotFound);
+    {
+        win::FileHandle held = Hold(to, 0);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(system_.CopyFile(from, to, false), syserr::kSharingViolation);
+    }
+    {
+        // As a loaded DLL is held: others may read and rename, not write.
+        win::FileHandle held = Hold(to, FILE_SHARE_READ | FILE_SHARE_DELETE);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(system_.CopyFile(from, to, false), syserr::kSharingViolation);
+    }
+    EXPECT_EQ(Read("old.dll"), "old");
+
+    EXPECT_EQ(system_.CopyFile(from, to, false), syserr::kOk);
+    EXPECT_EQ(Read("old.dll"), "new contents");
+    EXPECT_EQ(system_.LastWriteTime(to), system_.LastWriteTime(from));
+    EXPECT_EQ(system_.CopyFile(from, Path("fresh.dll"), true), syserr::kOk);
+}
+
+TEST_F(Win32SystemCallsTest, RenameWorksOnAFileHeldAsADllIsButNotOnOneHeldWithoutSharing) {
+    Write("in use.dll", "old");
+    Write("taken.dll", "other");
+    const std::string target = Path("in use.dll");
+    {
+        win::FileHandle held = Hold(target, 0);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(system_.MoveFile(target, Path("in use001.dll"), kMoveCopyAllowed), syserr::kSharingViolation);
+    }
+    EXPECT_EQ(system_.MoveFile(target, Path("taken.dll"), kMoveCopyAllowed), syserr::kAlreadyExists);
+    {
+        win::FileHandle held = Hold(target, FILE_SHARE_READ | FILE_SHARE_DELETE);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(system_.MoveFile(target, Path("in use001.dll"), kMoveCopyAllowed), syserr::kOk);
+    }
+    EXPECT_FALSE(system_.Attributes(target).has_value());
+    EXPECT_EQ(Read("in use001.dll"), "old");
+    EXPECT_EQ(system_.MoveFile(Path("in use001.dll"), Path("taken.dll"), kMoveReplaceExisting), syserr::kOk);
+    EXPECT_EQ(Read("taken.dll"), "old");
+    EXPECT_EQ(system_.MoveFile(Path("gone.dll"), Path("x.dll"), 0), syserr::kFileNotFound);
+}
+
+// The delayed moves as the system keeps them: pairs of "\??\"-prefixed
+// paths in one multi-string value, an empty second path for a deletion.
+class PendingMoves {
+public:
+    static constexpr const char* kKey = "System\\CurrentControlSet\\Control\\Session Manager";
+    static constexpr const char* kValue = "PendingFileRenameOperations";
+
+    explicit PendingMoves(SystemCalls& system) : system_(system) {}
+
+    std::vector<std::string> Entries() {
+        RegistryType type = RegistryType::None;
+        std::string bytes;
+        if (system_.QueryValue(RegistryRoot::LocalMachine, kKey, kValue, &type, &bytes) != syserr::kOk) return {};
+        EXPECT_EQ(type, RegistryType::MultiString);
+        std::vector<std::string> entries;
+        for (std::size_t start = 0; start < bytes.size();) {
+            const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+            entries.push_back(bytes.substr(start, end - start));
+            start = end + 1;
+        }
+        while (!entries.empty() && entries.back().empty()) entries.pop_back();  // the list's closing zero
+        if (entries.size() % 2) entries.emplace_back();  // a deletion ends the list
+        return entries;
+    }
+
+    // Takes out the pairs whose source lies in `folder`, so that no restart
+    // of the prefix acts on a test's files.
+    void Forget(const std::string& folder) {
+        const std::vector<std::string> entries = Entries();
+        std::string kept;
+        for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+            if (entries[i].find(folder) != std::string::npos) continue;
+            kept += entries[i] + '\0' + entries[i + 1] + '\0';
+        }
+        system_.SetValue(RegistryRoot::LocalMachine, kKey, kValue, RegistryType::MultiString, kept + '\0');
+    }
+
+private:
+    SystemCalls& system_;
+};
+
+TEST_F(Win32SystemCallsTest, DelayedMovesAndDeletionsLandInThePendingRenames) {
+    Write("spare.dll", "old");
+    Write("new.tmp", "new");
+    PendingMoves pending(system_);
+    const std::string spare = Path("spare.dll"), copy = Path("new.tmp"), target = Path("target.dll");
+    EXPECT_EQ(system_.MoveFile(spare, "", kMoveDelayUntilReboot), syserr::kOk);
+    EXPECT_EQ(system_.MoveFile(copy, target, kMoveDelayUntilReboot), syserr::kOk);
+    const std::vector<std::string> entries = pending.Entries();
+    pending.Forget(folder_.Name());
+
+    ASSERT_GE(entries.size(), 4u);
+    const std::vector<std::string> ours(entries.end() - 4, entries.end());
+    EXPECT_EQ(ours, (std::vector<std::string>{"\\??\\" + spare, "", "\\??\\" + copy, "\\??\\" + target}));
+    // Nothing moves before the restart.
+    EXPECT_EQ(Read("spare.dll"), "old");
+    EXPECT_FALSE(system_.Attributes(target).has_value());
+    for (const std::string& entry : pending.Entries()) EXPECT_EQ(entry.find(folder_.Name()), std::string::npos);
+}
+
+TEST_F(Win32SystemCallsTest, TemporaryFilesAreNewEmptyAndInTheTemporaryFolder) {
+    char tempFolder[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(sizeof tempFolder, tempFolder), 0u);
+    const std::string first = system_.CreateTempFile("tmp");
+    const std::string second = system_.CreateTempFile("tmp");
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.rfind(tempFolder, 0), 0u);
+        EXPECT_EQ(path.compare(std::string(tempFolder).size(), 3, "tmp"), 0);
+        EXPECT_EQ(TestFolder::ReadBytes(path), "");
+    }
+    EXPECT_NE(first, second);
+    EXPECT_EQ(system_.DeleteFile(first), syserr::kOk);
+    EXPECT_EQ(system_.DeleteFile(second), syserr::kOk);
+}
+
+TEST_F(Win32SystemCallsTest, OutputFilesTakeTheirBytesAndTheirDosTimeAsLocalTime) {
+    const std::string path = Path("out.bin");
+    std::uint32_t error = 99;
+    std::unique_ptr<OutputFile> out = system_.CreateOutputFile(path, &error);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(error, syserr::kOk);
+    const std::string bytes("first\0second", 12);
+    EXPECT_TRUE(out->Write(bytes.data(), 5));
+    EXPECT_TRUE(out->Write(bytes.data() + 5, 7));
+    // 15 June 2001, 13:45:58 (the seconds are kept in twos).
+    const std::uint16_t date = (2001 - 1980) << 9 | 6 << 5 | 15, time = 13 << 11 | 45 << 5 | 29;
+    EXPECT_FALSE(out->SetDosTime(21 << 9 | 13 << 5 | 1, time)) << "month 13";
+    EXPECT_TRUE(out->SetDosTime(date, time));
+    EXPECT_TRUE(out->Close());
+    EXPECT_TRUE(out->Close());
+    EXPECT_FALSE(out->Write("x", 1));
+    EXPECT_EQ(Read("out.bin"), bytes);
+
+    // CTest runs this with a time zone away from UTC; in UTC, local time
+    // and UTC could not be told apart here.
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID && zone.Bias == 0)
+        std::printf("note: the local time is UTC; run with TZ=Asia/Kolkata to tell them apart\n");
+    const std::optional<FileTime> lastWrite = system_.LastWriteTime(path);
+    ASSERT_TRUE(lastWrite);
+    const SYSTEMTIME clock = LocalTime(*lastWrite);
+    EXPECT_EQ(clock.wYear, 2001);
+    EXPECT_EQ(clock.wMonth, 6);
+    EXPECT_EQ(clock.wDay, 15);
+    EXPECT_EQ(clock.wHour, 13);
+    EXPECT_EQ(clock.wMinute, 45);
+    EXPECT_EQ(clock.wSecond, 58);
+    {
+        FILETIME creation;
+        win::FileHandle file = Hold(path, FILE_SHARE_READ);
+        ASSERT_TRUE(GetFileTime(file.get(), &creation, nullptr, nullptr));
+        EXPECT_EQ(static_cast<FileTime>(creation.dwHighDateTime) << 32 | creation.dwLowDateTime, *lastWrite);
+    }
+
+    // Creating again truncates; the file stays the writer's alone until
+    // it is closed, also when the writer is dropped without Close.
+    out = system_.CreateOutputFile(path, nullptr);
+    ASSERT_TRUE(out);
+    EXPECT_FALSE(Hold(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE));
+    out.reset();
+    EXPECT_TRUE(Hold(path, 0));
+    EXPECT_EQ(Read("out.bin"), "");
+}
+
+TEST_F(Win32SystemCallsTest, OutputFilesThatCannotBeOpenedSayWhy) {
+    const struct {
+        const char* name;
+        std::uint32_t error;
+    } cases[] = {
+        {"missing\\out.bin", syserr::kPathNotFound},
+        {"folder", syserr::kAccessDenied},
+        {"held.bin", syserr::kSharingViolation},
+    };
+    // (Wine, unlike Windows, also truncates a read-only file here.)
+    ASSERT_EQ(system_.CreateFolder(Path("folder")), syserr::kOk);
+    Write("held.bin", "keep");
+    win::FileHandle held = Hold(Path("held.bin"), FILE_SHARE_READ);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t error = 0;
+        EXPECT_FALSE(system_.CreateOutputFile(Path(c.name), &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(Read("held.bin"), "keep");
+}
+
+TEST_F(Win32SystemCallsTest, LastWriteTimeIsReadAlsoOfAFileHeldWithoutSharing) {
+    Write("file.txt", "x");
+    const std::string path = Path("file.txt");
+    const FileTime set = 0x01C0F5A1B2C3D4E0ull;  // some day in 2001
+    {
+        win::FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        FILETIME time{static_cast<DWORD>(set), static_cast<DWORD>(set >> 32)};
+        ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &time));
+    }
+    EXPECT_EQ(system_.LastWriteTime(path), std::optional<FileTime>(set));
+    win::FileHandle held = Hold(path, 0);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(system_.LastWriteTime(path), std::optional<FileTime>(set));
+    EXPECT_FALSE(system_.LastWriteTime(Path("none.txt")));
+    EXPECT_FALSE(system_.LastWriteTime(Path("*.txt"))) << "a wildcard names no file";
+}
+
+TEST_F(Win32SystemCallsTest, FileVersionIsTheFixedVersionAsOneNumber) {
+    Write("text.dll", "not a module, whatever its name");
+    const struct {
+        std::string path;
+        std::optional<std::uint64_t> version;
+    } cases[] = {
+        {TestDll("version_1_0_0_0"), 0x0001000000000000ull},
+        {TestDll("version_1_2_0_0"), 0x0001000200000000ull},
+        {TestDll("version_1_2_0_5"), 0x0001000200000005ull},
+        {TestDll("version_none"), std::nullopt},
+        {Path("text.dll"), std::nullopt},
+        {Path("none.dll"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(system_.FileVersion(c.path), c.version);
+    }
+    // The rules compare the whole number: 1.2.0.0 is older than 1.2.0.5.
+    EXPECT_LT(*system_.FileVersion(TestDll("version_1_2_0_0")), *system_.FileVersion(TestDll("version_1_2_0_5")));
+}
+
+TEST_F(Win32SystemCallsTest, OnlyDrivesThatExistHaveARoot) {
+    EXPECT_TRUE(system_.DriveHasRoot("C:\\"));
+    const DWORD drives = GetLogicalDrives();
+    char unused = 0;
+    for (char letter = 'Z'; letter > 'C'; --letter) {
+        if (!(drives & 1u << (letter - 'A'))) unused = letter;
+    }
+    ASSERT_NE(unused, 0) << "every letter is taken";
+    EXPECT_FALSE(system_.DriveHasRoot(std::string(1, unused) + ":\\"));
+}
+
+TEST_F(Win32SystemCallsTest, RewriteEditsTheWholeFileAndCutsIt) {
+    const std::string path = Path("WinInit.ini");
+    std::string seen = "unset";
+    auto edit = [&](std::string replacement) {
+        return [&seen, replacement](const std::string& bytes) {
+            seen = bytes;
+            return replacement;
+        };
+    };
+    EXPECT_TRUE(system_.RewriteFile(path, edit("[Rename]\r\nC:\\a.dll=C:\\b.tmp\r\n")));
+    EXPECT_EQ(seen, "") << "a missing file is created empty";
+    EXPECT_TRUE(system_.RewriteFile(path, edit("[Rename]\r\n")));
+    EXPECT_EQ(seen, "[Rename]\r\nC:\\a.dll=C:\\b.tmp\r\n");
+    EXPECT_EQ(Read("WinInit.ini"), "[Rename]\r\n");
+
+    seen = "unset";
+    {
+        // Even a reader that shares everything keeps the file from being rewritten.
+        win::FileHandle held = Hold(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(system_.RewriteFile(path, edit("lost")));
+    }
+    EXPECT_EQ(seen, "unset");
+    EXPECT_EQ(Read("WinInit.ini"), "[Rename]\r\n");
+    EXPECT_FALSE(system_.RewriteFile(Path("missing\\WinInit.ini"), edit("x")));
+}
+
+TEST_F(Win32SystemCallsTest, RewriteRefusesAFileTooLargeToReadWhole) {
+    const std::string path = Path("huge.ini");
+    const LONGLONG size = (64ll << 20) + 1;
+    {
+        win::FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file.get()));
+    }
+    bool edited = false;
+    EXPECT_FALSE(system_.RewriteFile(path, [&](const std::string&) {
+        edited = true;
+        return std::string();
+    }));
+    EXPECT_FALSE(edited);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(static_cast<LONGLONG>(data.nFileSizeHigh) << 32 | data.nFileSizeLow, size);
+}
+
+// ---- Registry -----------------------------------------------------------------------
+
+// A fresh key of a test's own under one root, deleted with everything in it
+// at the end.
+class TestKey {
+public:
+    TestKey(RegistryRoot root, HKEY rootKey, const std::string& parent)
+        : root_(root), rootKey_(rootKey), name_(parent + UniqueName("ZentrikTest")) {}
+    ~TestKey() { SHDeleteKeyA(rootKey_, name_.c_str()); }
+    TestKey(const TestKey&) = delete;
+    TestKey& operator=(const TestKey&) = delete;
+
+    RegistryRoot root() const { return root_; }
+    HKEY rootKey() const { return rootKey_; }
+    const std::string& Name() const { return name_; }
+    std::string Sub(const std::string& path) const { return name_ + "\\" + path; }
+    bool Exists(const std::string& subKey) const {
+        win::RegKey key;
+        return win::OpenRegKey(rootKey_, subKey.c_str(), KEY_READ, &key) == ERROR_SUCCESS;
+    }
+
+private:
+    RegistryRoot root_;
+    HKEY rootKey_;
+    std::string name_;
+};
+
+TEST_F(Win32SystemCallsTest, EachRootIsTheSystemsRoot) {
+    const struct {
+        RegistryRoot root;
+        HKEY rootKey;
+        const char* parent;
+    } roots[] = {
+        {RegistryRoot::ClassesRoot, HKEY_CLASSES_ROOT, ""},
+        {RegistryRoot::CurrentUser, HKEY_CURRENT_USER, "Software\\"},
+        {RegistryRoot::LocalMachine, HKEY_LOCAL_MACHINE, "Software\\"},
+        {RegistryRoot::Users, HKEY_USERS, ".DEFAULT\\Software\\"},
+    };
+    for (const auto& r : roots) {
+        TestKey key(r.root, r.rootKey, r.parent);
+        SCOPED_TRACE(key.Name());
+        EXPECT_EQ(system_.OpenKey(r.root, key.Name()), syserr::kFileNotFound);
+        bool created = false;
+        ASSERT_EQ(system_.CreateKey(r.root, key.Name(), &created), syserr::kOk);
+        EXPECT_TRUE(created);
+        EXPECT_TRUE(key.Exists(key.Name()));
+        EXPECT_EQ(system_.OpenKey(r.root, key.Name()), syserr::kOk);
+        EXPECT_EQ(system_.DeleteKey(r.root, key.Name()), syserr::kOk);
+        EXPECT_FALSE(key.Exists(key.Name()));
+    }
+}
+
+TEST_F(Win32SystemCallsTest, KeysTellCreatedFromExistingAndKeepTheirSubkeys) {
+    TestKey key(RegistryRoot::CurrentUser, HKEY_CURRENT_USER, "Software\\");
+    bool created = false;
+    ASSERT_EQ(system_.CreateKey(key.root(), key.Sub("a\\b\\c"), &created), syserr::kOk);
+    EXPECT_TRUE(created) << "with its missing parents";
+    EXPECT_TRUE(key.Exists(key.Sub("a\\b")));
+    created = true;
+    EXPECT_EQ(system_.CreateKey(key.root(), key.Sub("a\\b\\c"), &created), syserr::kOk);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(system_.CreateKey(key.root(), key.Sub("a"), &created), syserr::kOk);
+    EXPECT_FALSE(created) << "made on the way to c";
+    EXPECT_EQ(system_.CreateKey(key.root(), key.Sub("d"), nullptr), syserr::kOk);
+
+    EXPECT_EQ(system_.DeleteKey(key.root(), key.Sub("a\\b")), syserr::kAccessDenied);
+    EXPECT_TRUE(key.Exists(key.Sub("a\\b\\c")));
+    EXPECT_EQ(system_.DeleteKey(key.root(), key.Sub("a\\b\\c")), syserr::kOk);
+    EXPECT_EQ(system_.DeleteKey(key.root(), key.Sub("a\\b")), syserr::kOk);
+    EXPECT_EQ(system_.DeleteKey(key.root(), key.Sub("a\\b")), syserr::kFileNotFound);
+    EXPECT_TRUE(key.Exists(key.Sub("a")));
+}
+
+TEST_F(Win32SystemCallsTest, ValuesAreStoredAndReadBackByteForByte) {
+    TestKey key(RegistryRoot::CurrentUser, HKEY_CURRENT_USER, "Software\\");
+    ASSERT_EQ(system_.CreateKey(key.root(), key.Name(), nullptr), syserr::kOk);
+    const struct {
+        const char* name;
+        RegistryType type;
+        std::string data;
+    } values[] = {
+        {"Text", RegistryType::String, std::string("C:\\Program Files\\App", 21)},  // with its zero
+        {"", RegistryType::String, std::string("default value", 14)},
+        {"Number", RegistryType::Dword, std::string("\x10\0\0\0", 4)},
+        {"All ones", RegistryType::Dword, "\xff\xff\xff\xff"},
+        {"Bytes", RegistryType::Binary, std::string("\x01\xff\x07\0", 4)},
+        {"Empty", RegistryType::Binary, ""},
+        {"List", RegistryType::MultiString, std::string("a\0b\0\0", 5)},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        ASSERT_EQ(system_.SetValue(key.root(), key.Name(), v.name, v.type, v.data), syserr::kOk);
+        RegistryType type = RegistryType::None;
+        std::string data = "unset";
+        ASSERT_EQ(system_.QueryValue(key.root(), key.Name(), v.name, &type, &data), syserr::kOk);
+        EXPECT_EQ(type, v.type);
+        EXPECT_EQ(data, v.data);
+    }
+    // The empty name is the key's default value, as the system reads it.
+    char text[32] = {};
+    LONG size = sizeof text;
+    ASSERT_EQ(RegQueryValueA(HKEY_CURRENT_USER, key.Name().c_str(), text, &size), ERROR_SUCCESS);
+    EXPECT_STREQ(text, "default value");
+    DWORD number = 0, numberSize = sizeof number;
+    win::RegKey open;
+    ASSERT_EQ(win::OpenRegKey(HKEY_CURRENT_USER, key.Name().c_str(), KEY_READ, &open), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(open.get(), "Number", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &numberSize),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 16u);
+
+    EXPECT_EQ(system_.QueryValue(key.root(), key.Name(), "None", nullptr, nullptr), syserr::kFileNotFound);
+    EXPECT_EQ(system_.SetValue(key.root(), key.Sub("missing"), "x", RegistryType::String, "x"),
+              syserr::kFileNotFound);
+    EXPECT_FALSE(key.Exists(key.Sub("missing"))) << "a value never creates its key";
+    EXPECT_EQ(system_.QueryValue(key.root(), key.Sub("missing"), "x", nullptr, nullptr), syserr::kFileNotFound);
+}
+
+// ---- Shell ----------------------------------------------------------------------------
+
+class Win32ShellTest : public Win32SystemCallsTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(comInitialized_ = system_.InitializeCom()); }
+    void TearDown() override {
+        if (comInitialized_) system_.UninitializeCom();
+    }
+    bool comInitialized_ = false;
+};
+
+// What a saved shell link holds, read through the system's own object.
+struct LinkContents {
+    std::string target, arguments, iconFile, workingDirectory;
+    int iconIndex = -1;
+    int showCommand = -1;
+};
+
+std::optional<LinkContents> ReadShellLink(const std::string& path) {
+    win::ComPtr<IShellLinkA> link;
+    win::ComPtr<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.Receive())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())))
+        return std::nullopt;
+    wchar_t widePath[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH);
+    if (FAILED(file->Load(widePath, STGM_READ))) return std::nullopt;
+    LinkContents contents;
+    char text[MAX_PATH] = {};
+    link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
+    contents.target = text;
+    text[0] = 0;
+    link->GetArguments(text, MAX_PATH);
+    contents.arguments = text;
+    text[0] = 0;
+    link->GetIconLocation(text, MAX_PATH, &contents.iconIndex);
+    contents.iconFile = text;
+    text[0] = 0;
+    link->GetWorkingDirectory(text, MAX_PATH);
+    contents.workingDirectory = text;
+    // Wine's link object does not load the show command back (it saves
+    // it): read it where the file's header keeps it, at byte 60.
+    const std::string bytes = TestFolder::ReadBytes(path);
+    if (bytes.size() >= 64) std::memcpy(&contents.showCommand, bytes.data() + 60, 4);
+    return contents;
+}
+
+TEST_F(Win32ShellTest, ShellLinksKeepWhatTheyWereGiven) {
+    Write("App.exe", "program");
+    ASSERT_EQ(system_.CreateFolder(Path("work")), syserr::kOk);
+    ShellLinkSpec full;
+    full.target = Path("App.exe");
+    full.arguments = "/open \"a file.txt\"";
+    full.iconFile = Path("App.exe");
+    full.iconIndex = 2;
+    full.showCommand = SW_SHOWMAXIMIZED;
+    full.workingDirectory = Path("work");
+    ASSERT_EQ(system_.SaveShellLink(full, Path("Full.lnk")), ShortcutResult::kSaved);
+    std::optional<LinkContents> read = ReadShellLink(Path("Full.lnk"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->target, full.target);
+    EXPECT_EQ(read->arguments, full.arguments);
+    EXPECT_EQ(read->iconFile, full.iconFile);
+    EXPECT_EQ(read->iconIndex, 2);
+    EXPECT_EQ(read->showCommand, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(read->workingDirectory, full.workingDirectory);
+
+    ShellLinkSpec bare;
+    bare.target = Path("App.exe");
+    ASSERT_EQ(system_.SaveShellLink(bare, Path("Bare.lnk")), ShortcutResult::kSaved);
+    read = ReadShellLink(Path("Bare.lnk"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->target, bare.target);
+    EXPECT_EQ(read->arguments, "");
+    EXPECT_EQ(read->iconFile, "");
+    EXPECT_EQ(read->showCommand, SW_SHOWNORMAL);
+    EXPECT_EQ(read->workingDirectory, "");
+}
+
+TEST_F(Win32ShellTest, ShortcutsThatCannotBeSavedSaySo) {
+    Write("App.exe", "program");
+    ShellLinkSpec link;
+    link.target = Path("App.exe");
+    EXPECT_EQ(system_.SaveShellLink(link, Path("missing\\App.lnk")), ShortcutResult::kSaveFailed);
+    EXPECT_EQ(system_.SaveInternetShortcut("http://example.com/", Path("missing\\Site.url")),
+              ShortcutResult::kSaveFailed);
+
+    // A path the system's name buffer cannot hold fails whole; it is never
+    // cut to some other name.
+    const std::string longName = Path(std::string(MAX_PATH, 'x') + ".lnk");
+    EXPECT_EQ(system_.SaveShellLink(link, longName), ShortcutResult::kSaveFailed);
+    WIN32_FIND_DATAA found;
+    win::FindHandle stray(FindFirstFileA(Path("x*").c_str(), &found));
+    EXPECT_FALSE(stray) << found.cFileName;
+}
+
+TEST_F(Win32ShellTest, InternetShortcutsKeepTheirAddress) {
+    // (Wine does not add the default protocol to an address without one.)
+    const char* urls[] = {"http://www.example.com/zentrik", "mailto:support@example.com"};
+    int n = 0;
+    for (const char* url : urls) {
+        SCOPED_TRACE(url);
+        const std::string path = Path("Site" + std::to_string(++n) + ".url");
+        ASSERT_EQ(system_.SaveInternetShortcut(url, path), ShortcutResult::kSaved);
+        char written[512] = {};
+        GetPrivateProfileStringA("InternetShortcut", "URL", "", written, sizeof written, path.c_str());
+        EXPECT_STREQ(written, url);
+
+        win::ComPtr<IUniformResourceLocatorA> locator;
+        win::ComPtr<IPersistFile> file;
+        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_InternetShortcut, nullptr, CLSCTX_INPROC_SERVER,
+                                                  IID_IUniformResourceLocatorA, locator.Receive()));
+        ASSERT_HRESULT_SUCCEEDED(locator->QueryInterface(IID_IPersistFile, file.Receive()));
+        wchar_t widePath[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH);
+        ASSERT_HRESULT_SUCCEEDED(file->Load(widePath, STGM_READ));
+        char* read = nullptr;
+        ASSERT_HRESULT_SUCCEEDED(locator->GetURL(&read));
+        ASSERT_NE(read, nullptr);
+        EXPECT_STREQ(read, url);
+        CoTaskMemFree(read);
+    }
+}
+
+TEST_F(Win32SystemCallsTest, ProfileStringsLandInTheNamedFileOrTheWindowsFolder) {
+    const std::string path = Path("app.ini");
+    EXPECT_TRUE(system_.WriteProfileString(path, "Options", "List", "a,b,c"));
+    EXPECT_EQ(Read("app.ini"), "[Options]\r\nList=a,b,c\r\n");
+
+    const std::string bare = UniqueName("zentrik") + ".ini";
+    char windows[MAX_PATH] = {};
+    ASSERT_GT(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+    const std::string landed = std::string(windows) + "\\" + bare;
+    EXPECT_TRUE(system_.WriteProfileString(bare, "Section", "Key", "value"));
+    EXPECT_EQ(TestFolder::ReadBytes(landed), "[Section]\r\nKey=value\r\n");
+    EXPECT_EQ(system_.DeleteFile(landed), syserr::kOk);
+
+    EXPECT_FALSE(system_.WriteProfileString(Path("missing\\app.ini"), "S", "K", "V"));
+}
+
+// ---- Processes ---------------------------------------------------------------------------
+
+// A copy of the stand-in program in the test's folder, under the name the
+// installer would start.
+class Win32ProcessTest : public Win32SystemCallsTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(system_.CopyFile(WindowsPath(RECORD_ARGS_PATH), Path(kProgram), false), syserr::kOk);
+        ASSERT_EQ(system_.CreateFolder(Path("work dir")), syserr::kOk);
+    }
+    std::vector<RecordedRun> Runs() const { return ReadRecordedRuns(Path(std::string(kProgram) + ".log")); }
+
+    static constexpr const char* kProgram = "Regsvr32.exe";
+};
+
+TEST_F(Win32ProcessTest, RunProcessStartsTheCommandLineInTheWorkingFolderAndWaits) {
+    const std::string commandLine = "\"" + Path(kProgram) + "\" /s \"C:\\Program Files\\App\\a b.dll\"";
+    ASSERT_TRUE(system_.RunProcess(commandLine, Path("work dir"), SW_HIDE, true));
+    std::vector<RecordedRun> runs = Runs();  // there at once: the run has ended
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].commandLine, commandLine);
+    EXPECT_EQ(runs[0].currentDirectory, Path("work dir"));
+    // The helper has ended: its folder is no process's current folder now.
+    EXPECT_EQ(system_.RemoveFolder(Path("work dir")), syserr::kOk);
+
+    // No working folder: the caller's current folder.
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\"", "", SW_HIDE, false));
+    ASSERT_TRUE(guidriver::WaitUntil([&] { return Runs().size() == 2; }));
+    EXPECT_EQ(Runs()[1].currentDirectory, current);
+
+    EXPECT_FALSE(system_.RunProcess("\"" + Path("none.exe") + "\"", "", SW_HIDE, true));
+    EXPECT_FALSE(system_.RunProcess(commandLine, Path("no such folder"), SW_HIDE, true));
+}
+
+TEST_F(Win32ProcessTest, ShellOpenStartsAProgramWithItsParametersAndWaits) {
+    ASSERT_TRUE(system_.ShellOpen(Path(kProgram), "first \"second one\"", SW_HIDE, true));
+    const std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(runs[0].commandLine.find(kProgram), std::string::npos) << runs[0].commandLine;
+    const std::string tail = " first \"second one\"";
+    ASSERT_GE(runs[0].commandLine.size(), tail.size());
+    EXPECT_EQ(runs[0].commandLine.substr(runs[0].commandLine.size() - tail.size()), tail);
+}
+
+// ---- Injecting a failure -------------------------------------------------------------------
+
+// Windows refuses to copy over a read-only file; Wine copies.  A test that
+// needs the refusal wraps the real system and fails that one call, the way
+// Windows would; everything else reaches the real system.
+class RefusingReadOnlyTargets : public ForwardingSystemCalls {
+public:
+    using ForwardingSystemCalls::ForwardingSystemCalls;
+    std::uint32_t CopyFile(const std::string& from, const std::string& to, bool failIfExists) override {
+        const std::optional<std::uint32_t> attributes = inner_.Attributes(to);
+        if (attributes && (*attributes & kAttributeReadOnly)) return syserr::kAccessDenied;
+        return ForwardingSystemCalls::CopyFile(from, to, failIfExists);
+    }
+};
+
+TEST_F(Win32SystemCallsTest, AForwardingLayerFailsOneCallAndPassesTheRest) {
+    Write("new.dll", "new");
+    Write("old.dll", "old");
+    const std::string target = Path("old.dll");
+    RefusingReadOnlyTargets system(system_);
+    ASSERT_EQ(system.SetAttributes(target, kAttributeReadOnly), syserr::kOk);
+    EXPECT_EQ(system.CopyFile(Path("new.dll"), target, false), syserr::kAccessDenied);
+    EXPECT_EQ(Read("old.dll"), "old");
+    // Cleared, as the replacement does before its second try.
+    ASSERT_EQ(system.SetAttributes(target, *system.Attributes(target) & ~kAttributeReadOnly), syserr::kOk);
+    EXPECT_EQ(system.CopyFile(Path("new.dll"), target, false), syserr::kOk);
+    EXPECT_EQ(Read("old.dll"), "new");
+}
+
+}  // namespace
