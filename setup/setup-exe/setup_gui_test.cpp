@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Background.h"
+#include "RecordedRuns.h"
 #include "SetupScenario.h"
 
 namespace {
@@ -21,11 +21,6 @@ using namespace guidriver;
 constexpr DWORD kExitFailure = static_cast<DWORD>(-1);
 const char kEarlierKey[] = "SOFTWARE\\Orlenta\\Zentrik GUI Test";
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zentrik GUI Test";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void SetString(HKEY root, const std::string& key, const char* name, const std::string& value) {
     HKEY handle = nullptr;
@@ -60,8 +55,8 @@ public:
     }
 };
 
-// A copy of the stand-in program in `folder` under `name`; its ran.txt
-// lands beside it.
+// A copy of the stand-in program in `folder` under `name`; it records its
+// runs in the file of its own name with ".log" appended.
 std::string PlaceStandIn(const std::string& folder, const std::string& name) {
     const std::string path = folder + "\\" + name;
     CopyFileA(WindowsPath(SETUP_STAND_IN).c_str(), path.c_str(), FALSE);
@@ -232,10 +227,12 @@ TEST_F(Reinstall, YesStartsTheEarlierUninstallerInItsFolderAndEnds) {
         Click(Control(dialog, 1059));
         EXPECT_EQ(scenario.ExitCode(), 0u);
         EXPECT_EQ(SetupMainWindowOf(scenario.Program()), nullptr) << "no page was shown";
-        const std::string ran = earlierFolder.File("ran.txt").string();
-        ASSERT_TRUE(WaitUntil([&] { return !ReadFile(ran).empty(); })) << "the uninstaller did not run";
-        const std::string expected = c.quoted ? "\"" + uninstaller + "\"" : uninstaller;
-        EXPECT_EQ(ReadFile(ran), earlierFolder.Name() + "|" + expected + "\r\n");
+        const std::string log = uninstaller + ".log";
+        ASSERT_TRUE(WaitUntil([&] { return !ReadRecordedRuns(log).empty(); })) << "the uninstaller did not run";
+        const std::vector<RecordedRun> runs = ReadRecordedRuns(log);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].commandLine, c.quoted ? "\"" + uninstaller + "\"" : uninstaller);
+        EXPECT_EQ(runs[0].currentDirectory, earlierFolder.Name());
     }
 }
 
@@ -491,7 +488,7 @@ protected:
         }
     }
 
-    std::string Ran() const { return ReadFile(scenario_.File("ran.txt")); }
+    std::vector<RecordedRun> Runs() const { return ReadRecordedRuns(application_ + ".log"); }
 
     std::string application_;
 };
@@ -502,10 +499,12 @@ TEST_F(FinalActions, TheReadmeFirstThenTheApplicationOnceItsViewerClosed) {
     HWND viewer = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (viewer = Viewer()) != nullptr; }, 10000)) << "no readme viewer";
     EXPECT_EQ(scenario_.ExitCode(300), static_cast<DWORD>(STILL_ACTIVE)) << "setup waits for the viewer";
-    EXPECT_EQ(Ran(), "") << "the application waits for the readme";
+    EXPECT_TRUE(Runs().empty()) << "the application waits for the readme";
     PostMessageA(viewer, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !Ran().empty(); }, 10000)) << "the application did not start";
-    EXPECT_EQ(Ran(), scenario_.Folder() + "|" + application_ + "\r\n") << "started in its own folder";
+    ASSERT_TRUE(WaitUntil([&] { return !Runs().empty(); }, 10000)) << "the application did not start";
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].commandLine, application_);
+    EXPECT_EQ(Runs()[0].currentDirectory, scenario_.Folder()) << "started in its own folder";
     EXPECT_EQ(scenario_.ExitCode(), 0u);
 }
 
@@ -514,14 +513,14 @@ TEST_F(FinalActions, ImitationOpensNeither) {
     FinishWizard();
     EXPECT_EQ(scenario_.ExitCode(), 0u);
     EXPECT_EQ(Viewer(), nullptr);
-    EXPECT_EQ(Ran(), "");
+    EXPECT_TRUE(Runs().empty());
 }
 
 TEST_F(FinalActions, AReadmeThatDoesNotOpenIsPassedOverSilently) {
     scenario_.Script().Set("FINISH_DIALOG", "Readme_Pathname", "%SetupDir%\\missing.txt");
     Start();
     FinishWizard();
-    ASSERT_TRUE(WaitUntil([&] { return !Ran().empty(); })) << "the application did not start";
+    ASSERT_TRUE(WaitUntil([&] { return !Runs().empty(); })) << "the application did not start";
     EXPECT_EQ(scenario_.ExitCode(), 0u);
     EXPECT_EQ(Viewer(), nullptr);
 }

@@ -4,11 +4,11 @@
 #include "Placeholders.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include "InstallWorker.h"
 #include "Pages.h"
 #include "SetupContext.h"
+#include "Win32SystemCalls.h"
 
 namespace {
 
@@ -39,33 +39,13 @@ bool RestartRequired() { return restartRequired; }
 void SetRestartRequired(bool required) { restartRequired = required; }
 
 void RunProgram(const ProgramRunner& program) {
-    HANDLE process = nullptr;
+    Win32SystemCalls system;
+    const bool wait = !program.noWait;
     if (program.path.find(".exe") != std::string::npos || program.path.find(".bat") != std::string::npos) {
         std::string commandLine = "\"" + program.path + "\"";
         if (!program.parameters.empty()) commandLine += " " + program.parameters;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = static_cast<WORD>(program.showCommand);
-        PROCESS_INFORMATION info{};
-        const char* directory = program.workingDirectory.empty() ? nullptr : program.workingDirectory.c_str();
-        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, directory, &startup,
-                            &info)) {
-            return;
-        }
-        CloseHandle(info.hThread);
-        process = info.hProcess;
+        system.RunProcess(commandLine, program.workingDirectory, program.showCommand, wait);
     } else {
-        SHELLEXECUTEINFOA info{};
-        info.cbSize = sizeof info;
-        info.fMask = SEE_MASK_NOCLOSEPROCESS;
-        info.lpFile = program.path.c_str();
-        info.lpParameters = program.parameters.empty() ? nullptr : program.parameters.c_str();
-        info.nShow = program.showCommand;
-        if (!ShellExecuteExA(&info)) return;
-        process = info.hProcess;
+        system.ShellOpen(program.path, program.parameters, program.showCommand, wait);
     }
-    if (!process) return;
-    if (!program.noWait) WaitForSingleObject(process, INFINITE);
-    CloseHandle(process);
 }

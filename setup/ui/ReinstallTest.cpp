@@ -10,6 +10,7 @@
 #include "ModalDialog.h"
 #include "SetupCommand.h"
 #include "SetupContext.h"
+#include "Win32SystemCalls.h"
 #include "Window.h"
 #include "resource.h"
 
@@ -17,43 +18,15 @@ namespace {
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-// A registry key opened for reading values, closed once.
-class ValueKey {
-public:
-    ValueKey(HKEY root, const std::string& path) {
-        if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key_) != ERROR_SUCCESS) key_ = nullptr;
-    }
-    ~ValueKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    ValueKey(const ValueKey&) = delete;
-    ValueKey& operator=(const ValueKey&) = delete;
-    explicit operator bool() const { return key_ != nullptr; }
-
-    bool Has(const char* name) const {
-        return key_ && RegQueryValueExA(key_, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    }
-    // The value as text, without the terminator the system may store; none
-    // when it is missing.
-    std::optional<std::string> Text(const char* name) const {
-        DWORD size = 0;
-        if (!key_ || RegQueryValueExA(key_, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
-            return std::nullopt;
-        }
-        std::string value(size, '\0');
-        if (size && RegQueryValueExA(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value[0]), &size) !=
-                        ERROR_SUCCESS) {
-            return std::nullopt;
-        }
-        value.resize(std::min<std::size_t>(size, value.size()));
-        const std::size_t end = value.find('\0');
-        if (end != std::string::npos) value.resize(end);
-        return value;
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
+// The text of `name` under HKEY_LOCAL_MACHINE\`key`, without the
+// terminator the system may store; none when it cannot be read.
+std::optional<std::string> LocalMachineText(SystemCalls& system, const std::string& key, const char* name) {
+    std::string value;
+    if (system.QueryValue(RegistryRoot::LocalMachine, key, name, nullptr, &value) != syserr::kOk) return std::nullopt;
+    const std::size_t end = value.find('\0');
+    if (end != std::string::npos) value.resize(end);
+    return value;
+}
 
 class ReinstallDialog : public ModalDialog {
 public:
@@ -84,48 +57,38 @@ private:
     SetupContext& context_;
 };
 
-// Starts the earlier installation's uninstaller; false when its entry is
-// missing or it does not start.
-bool StartUninstaller(SetupContext& context) {
-    const ValueKey key(HKEY_LOCAL_MACHINE, kUninstallKey + context.GetVariable("ProductName"));
-    const std::optional<std::string> value = key.Text("UninstallString");
+// Starts the earlier installation's uninstaller without waiting for it;
+// false when its entry is missing or it does not start.
+bool StartUninstaller(SetupContext& context, SystemCalls& system) {
+    const std::optional<std::string> value =
+        LocalMachineText(system, kUninstallKey + context.GetVariable("ProductName"), "UninstallString");
     if (!value) return false;
     const std::optional<ProcessLaunch> launch = UninstallLaunch(*value);
-    if (!launch) return false;
-
-    std::string commandLine = launch->commandLine;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const char* directory = launch->workingDirectory.empty() ? nullptr : launch->workingDirectory.c_str();
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, directory, &startup,
-                        &process)) {
-        return false;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
+    return launch && system.RunProcess(launch->commandLine, launch->workingDirectory, SW_SHOWDEFAULT, false);
 }
 
 }  // namespace
 
 bool RunReinstallTest(SetupContext& context) {
     if (!context.GetBoolVariable("TestReinstall")) return true;
-    const ValueKey earlier(HKEY_LOCAL_MACHINE, context.GetVariable("TestReinstallRegKey"));
-    if (!earlier || !earlier.Has("qndAppDir")) return true;
+    Win32SystemCalls system;
+    const std::string earlierKey = context.GetVariable("TestReinstallRegKey");
+    if (system.QueryValue(RegistryRoot::LocalMachine, earlierKey, "qndAppDir", nullptr, nullptr) != syserr::kOk) {
+        return true;
+    }
 
     ReinstallDialog dialog(context);
     switch (dialog.Run(app::Instance(), IDD_REINSTALL, nullptr)) {
     case CmdReinstallYes:
-        if (StartUninstaller(context)) return false;
+        if (StartUninstaller(context, system)) return false;
         MessageBoxA(nullptr, context.GetVariable("ReinstallDialogError1").c_str(), "Setup", MB_OK | MB_ICONWARNING);
         return true;
     case CmdReinstallNo:
-        if (std::optional<std::string> folder = earlier.Text("AppDir")) {
+        if (std::optional<std::string> folder = LocalMachineText(system, earlierKey, "AppDir")) {
             context.SetVariable("DefaultInstallationPath", *folder);
             context.SetAppDir(*folder);
         }
-        if (std::optional<std::string> group = earlier.Text("AppShortcutFolder")) {
+        if (std::optional<std::string> group = LocalMachineText(system, earlierKey, "AppShortcutFolder")) {
             context.SetVariable("DefaultShortcutFolderName", *group);
             context.SetOutputProgramGroup(*group);
         }

@@ -11,6 +11,7 @@
 #include "Requirements.h"
 #include "SetupContext.h"
 #include "SplashWindow.h"
+#include "Win32SystemCalls.h"
 #include "WindowsVersion.h"
 #include "resource.h"
 
@@ -174,18 +175,11 @@ void SetupMainWindow::FinalActions() {
 void SetupMainWindow::RunApplication() {
     context_.Pages().SetCurrent(WizardPage::FinalActions);
     if (context_.RunApplicationChosen()) {
-        std::string path = context_.GetVariable("Application_Pathname");
+        const std::string path = context_.GetVariable("Application_Pathname");
         const ApplicationLaunch plan = PlanApplicationLaunch(path);
         const char* directory = plan.directory.empty() ? nullptr : plan.directory.c_str();
         if (plan.asProcess) {
-            STARTUPINFOA startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process{};
-            if (CreateProcessA(nullptr, &path[0], nullptr, nullptr, FALSE, 0, nullptr, directory, &startup,
-                               &process)) {
-                CloseHandle(process.hThread);
-                CloseHandle(process.hProcess);
-            }
+            Win32SystemCalls().RunProcess(path, plan.directory, SW_SHOWDEFAULT, false);
         } else {
             SHELLEXECUTEINFOA info{};
             info.cbSize = sizeof info;
