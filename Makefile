@@ -1,15 +1,15 @@
 # The two commands of the quick start, and the steps they are made of.
 #   make run    build and run the command-line designer on the default inputs
 #   make test   build all three targets and run every test, native and under Wine
-#   make bench  the benchmarks (not tests): they print figures, judge nothing
 #   make screenshots   pictures of the Windows program's forms (build/win64/screenshots)
 #                      and of setup.exe (build/win64/setup-screenshots)
+#   make bench  the benchmarks (not tests): they print figures, judge nothing
 
 CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-setup clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-setup clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -42,12 +42,26 @@ screenshots: win64
 	@$(CMAKE) --build --preset win64 --target screenshots
 	@$(CMAKE) --build --preset win64 --target setup_screenshots
 
-bench: bench-setup
-
 # setup.exe's start to its first page against a trivial program's, and the
 # stripped size of the i686 setup.exe.
 bench-setup: deps
 	@CMAKE=$(CMAKE) setup/setup-exe/bench.sh
+
+# Benchmarks build their programs optimised and without sanitizers (the
+# bench preset) and for Windows (win64, run under Wine).
+bench: bench-extraction bench-setup
+
+# Extraction of setup.zip against unzip, natively and under Wine.
+bench-extraction: deps
+	@$(CMAKE) --preset bench >/dev/null
+	@$(CMAKE) --build --preset bench --target archive_bench >/dev/null
+	@$(CMAKE) --preset win64 >/dev/null
+	@$(CMAKE) --build --preset win64 --target archive_bench wineprefix >/dev/null
+	@echo "== Extraction of setup.zip against unzip"
+	@python3 setup/engine/archive/bench/run_bench.py --work build/bench/extraction \
+	    --native build/bench/setup/engine/archive/archive_bench \
+	    --windows build/win64/setup/engine/archive/archive_bench.exe --wine-run build/win64/wine-run.sh; \
+	    status=$$?; build/win64/wine-run.sh --kill >/dev/null 2>&1; exit $$status
 
 clean:
 	rm -rf build

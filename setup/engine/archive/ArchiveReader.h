@@ -28,6 +28,9 @@ public:
     // reads its listing.  False when it cannot be opened or is not a zip
     // archive the reader can list; an archive opened before is closed.
     bool Open(const std::string& path);
+    // The same for an archive whose bytes `source` gives (a buffer in
+    // memory, for instance); the reader keeps the source.
+    bool Open(std::unique_ptr<ZipSource> source);
     bool IsOpen() const;
 
     // Makes the first entry whose name equals `name`, letters compared
@@ -38,6 +41,9 @@ public:
     const ZipEntry* Current() const;
 
     // Extracts the current entry to `path`:
+    //  - checks the entry first (its local header, method, encryption and
+    //    that its data lies inside the archive): an entry that cannot be
+    //    read touches no file;
     //  - opens the output through `system` (CreateOutputFile), creating or
     //    truncating it, and tries once more when that fails;
     //  - sets the section bar's range to 0..uncompressed size and its step
@@ -46,11 +52,18 @@ public:
     //    one buffer, checks the sizes and the CRC-32 at the end;
     //  - sets the file's creation and last-write time to the entry's DOS
     //    date and time, taken as local time.
-    // Returns true when the whole entry was written and checked.  On any
-    // failure (no current entry, encrypted or unsupported entry, damaged
-    // data, CRC mismatch, short write) returns false and removes the file it
-    // created, so no partial or corrupt file is left at `path`.
+    // Returns true when the whole entry was written and checked (a date the
+    // system refuses leaves the file's times as they are and is no failure).
+    // On any failure (no current entry, encrypted or unsupported entry,
+    // damaged data, CRC mismatch, short write) returns false and, once the
+    // output was opened, closes and deletes it, so no partial or corrupt file
+    // is left at `path`.  Never writes more than the entry's stated size.
     bool ExtractCurrentTo(const std::string& path, SystemCalls& system, ProgressDisplay& progress);
+
+    // Why the last Open, Locate or ExtractCurrentTo failed, as one sentence
+    // (such as "CRC-32 mismatch in \"a.txt\": ..."); "" after a success.
+    // The installer skips a failed file silently; tools and tests say why.
+    const std::string& LastError() const;
 
 private:
     struct State;

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 
+#include "ZipFormat.h"
+
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;      // "PK\5\6"
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;  // "PK\6\7"
-constexpr std::uint32_t kEntrySignature = 0x02014b50;    // "PK\1\2"
-constexpr std::size_t kEndSize = 22;          // end record without its comment
-constexpr std::size_t kZip64LocatorSize = 20;
-constexpr std::size_t kEntrySize = 46;        // central entry without its texts
-constexpr std::size_t kLocalHeaderSize = 30;  // local header without its texts
-constexpr std::size_t kMaxComment = 0xFFFF;
+using namespace zipformat;
 
-// Little-endian fields at `at`; the caller has checked that they are there.
-std::uint16_t U16(std::string_view b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                      static_cast<unsigned char>(b[at + 1]) << 8);
-}
-std::uint32_t U32(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(U16(b, at)) | static_cast<std::uint32_t>(U16(b, at + 2)) << 16;
-}
+constexpr std::size_t kMaxComment = 0xFFFF;
 
 bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ZipTestFixtures.h"
 
 #ifdef ZIP_TEST_WITH_MINIZIP
 #include <minizip/unzip.h>
@@ -16,23 +15,10 @@
 namespace {
 
 using nlohmann::json;
+using namespace ziptest;
 
-// The archives made at build time by zip_testdata/make_archives.py, in the
-// test's working folder, and their listing as Python's zipfile reads them.
-const char* const kFixtures = "zip_fixtures/";
 const char* const kArchives[] = {"python_mixed.zip",          "python_streamed.zip", "python_prefixed.zip",
                                  "python_tricky_comment.zip", "python_empty.zip",    "zip_tool.zip"};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-const json& Listing() {
-    static const json listing = json::parse(ReadBytes(std::string(kFixtures) + "listing.json"));
-    return listing;
-}
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -139,15 +125,6 @@ TEST(ZipDirectory, DecodesDosDateAndTime) {
 std::optional<ZipDirectory> ReadBytesAsArchive(const std::string& bytes, std::string& error) {
     MemoryZipSource source(bytes);
     return ZipDirectory::Read(source, &error);
-}
-
-void Put16(std::string& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<char>(v & 0xFF);
-    b[at + 1] = static_cast<char>(v >> 8);
-}
-void Put32(std::string& b, std::size_t at, unsigned v) {
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
 }
 
 // Damaged archives: each gives its own error and none is read outside.

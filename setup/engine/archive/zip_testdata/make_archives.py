@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the zip archives the archive directory tests read, with the zip
-program and with Python's zipfile, and a listing of each as zipfile reads it
-back (listing.json), which the tests compare with their own reading.
+"""Makes the zip archives the archive tests read, with the zip program and
+with Python's zipfile, a listing of each as zipfile reads it back
+(listing.json), and every entry's bytes as zipfile extracts them
+(expected/ARCHIVE/N, N the entry's place in the listing), which the tests
+compare with their own reading and extraction.
 
     make_archives.py OUTPUT_FOLDER
 """
@@ -19,6 +21,21 @@ os.makedirs(out, exist_ok=True)
 # Bytes that deflate well, and a few that do not.
 text = b"".join(b"line %04d of the program's readme\r\n" % i for i in range(400))
 noise = bytes((i * 7919 + 13) % 251 for i in range(3000))
+
+
+def random_bytes(size, seed):
+    """Bytes that do not deflate, the same on every run."""
+    state = seed
+    out = bytearray()
+    while len(out) < size:
+        state = (state * 6364136223846793005 + 1442695040888963407) % 2**64
+        out += state.to_bytes(8, "little")
+    return bytes(out[:size])
+
+
+BUFFER = 16384  # the extraction's transfer buffer
+# Over several buffers, part text and part random; not a multiple of a buffer.
+big = (text + random_bytes(20000, 1)) * 2 + text[:1000]
 
 
 def info(name, date_time, method):
@@ -70,6 +87,54 @@ def python_prefixed(path):
         f.write(buffer.getvalue())
 
 
+def python_extract(path):
+    # What extraction must get right: stored and deflated, empty, a size of
+    # exactly some buffers and one byte more, names differing only in case,
+    # and a method the installer cannot read.
+    with zipfile.ZipFile(path, "w") as z:
+        z.writestr(info("big.bin", (2003, 7, 14, 9, 30, 58), zipfile.ZIP_DEFLATED), big)
+        z.writestr(info("Stored/big.bin", (2011, 3, 27, 14, 30, 0), zipfile.ZIP_STORED), big)
+        z.writestr(info("three_buffers.bin", (1980, 1, 1, 0, 0, 0), zipfile.ZIP_STORED), random_bytes(3 * BUFFER, 2))
+        z.writestr(info("one_more.bin", (2107, 12, 31, 23, 59, 58), zipfile.ZIP_DEFLATED),
+                   random_bytes(BUFFER + 1, 3))
+        z.writestr(info("empty_deflated.txt", (2000, 2, 29, 12, 0, 0), zipfile.ZIP_DEFLATED), b"")
+        z.writestr(info("empty_stored.txt", (2000, 2, 29, 12, 0, 0), zipfile.ZIP_STORED), b"")
+        z.writestr(info("Case.txt", (2002, 6, 1, 8, 0, 0), zipfile.ZIP_DEFLATED), b"the first of two" * 10)
+        z.writestr(info("CASE.TXT", (2002, 6, 1, 8, 0, 2), zipfile.ZIP_DEFLATED), b"the second" * 10)
+        z.writestr(info("packed.bz2", (2002, 6, 1, 8, 0, 4), zipfile.ZIP_BZIP2), text)
+
+
+def zip_tool_streamed(path):
+    # The zip program writing to a pipe: sizes and CRC follow each entry's
+    # data (data descriptors), and the local headers carry longer extra
+    # fields than the central directory.
+    with tempfile.TemporaryDirectory() as folder:
+        files = {"Zentrik.exe": big, "readme.txt": text, "blank.txt": b""}
+        for name, data in files.items():
+            full = os.path.join(folder, name)
+            with open(full, "wb") as f:
+                f.write(data)
+            os.utime(full, (1090000000, 1090000000))
+        with open(path, "wb") as f:
+            zipped = subprocess.run(["zip", "-q", "-", *sorted(files)], cwd=folder, check=True,
+                                    stdout=subprocess.PIPE).stdout
+            f.write(zipped)
+
+
+def zip_tool_encrypted(path):
+    # One plain entry and one encrypted with the traditional password scheme.
+    with tempfile.TemporaryDirectory() as folder:
+        for name, data in {"plain.txt": text, "secret.txt": text}.items():
+            full = os.path.join(folder, name)
+            with open(full, "wb") as f:
+                f.write(data)
+            os.utime(full, (1090000000, 1090000000))
+        if os.path.exists(path):
+            os.remove(path)
+        subprocess.run(["zip", "-q", os.path.abspath(path), "plain.txt"], cwd=folder, check=True)
+        subprocess.run(["zip", "-q", "-P", "zentrik", os.path.abspath(path), "secret.txt"], cwd=folder, check=True)
+
+
 TRICKY_COMMENT = b"look: PK\x05\x06" + bytes(18) + b" and more"
 
 
@@ -116,6 +181,9 @@ makers = {
     "python_tricky_comment.zip": python_tricky_comment,
     "python_empty.zip": python_empty,
     "zip_tool.zip": zip_tool,
+    "python_extract.zip": python_extract,
+    "zip_tool_streamed.zip": zip_tool_streamed,
+    "zip_tool_encrypted.zip": zip_tool_encrypted,
 }
 
 listing = {}
@@ -142,6 +210,12 @@ for name, make in makers.items():
                 for i in z.infolist()
             ],
         }
+        expected = os.path.join(out, "expected", name)
+        os.makedirs(expected, exist_ok=True)
+        for n, i in enumerate(z.infolist()):
+            if not i.is_dir() and not i.flag_bits & 1:
+                with open(os.path.join(expected, str(n)), "wb") as f:
+                    f.write(z.read(i))
     if make is python_tricky_comment:
         listing[name]["comment"] = TRICKY_COMMENT.hex()
         os.remove(read_back)
