@@ -42,11 +42,6 @@ screenshots: win64
 	@$(CMAKE) --build --preset win64 --target screenshots
 	@$(CMAKE) --build --preset win64 --target setup_screenshots
 
-# setup.exe's start to its first page against a trivial program's, and the
-# stripped size of the i686 setup.exe.
-bench-setup: deps
-	@CMAKE=$(CMAKE) setup/setup-exe/bench.sh
-
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).
 bench: bench-extraction bench-setup
@@ -62,6 +57,11 @@ bench-extraction: deps
 	    --native build/bench/setup/engine/archive/archive_bench \
 	    --windows build/win64/setup/engine/archive/archive_bench.exe --wine-run build/win64/wine-run.sh; \
 	    status=$$?; build/win64/wine-run.sh --kill >/dev/null 2>&1; exit $$status
+
+# setup.exe's start to its first page against a trivial program's, and the
+# stripped size of the i686 setup.exe.
+bench-setup: deps
+	@CMAKE=$(CMAKE) setup/setup-exe/bench.sh
 
 clean:
 	rm -rf build
