@@ -437,6 +437,20 @@ TEST_F(SetupExe, TheBackgroundIsGradedWithThreeShadowedTexts) {
     SaveScreenshot(nullptr, scenario_.File("background.bmp"));
 }
 
+// ---- Through the wizard ------------------------------------------------------------
+
+TEST_F(SetupExe, BackOnTheFirstEnabledPageEndsTheSetup) {
+    scenario_.Script().Set("DIALOGS", "WelcomeDialog", "No");
+    scenario_.Script().Set("DIALOGS", "LicenseDialog", "Yes");
+    scenario_.Script().Set("DIALOGS", "SetupWindow", "Yes");
+    Start();
+    HWND page = WaitForPage(scenario_.Program());
+    ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
+    HWND back = Control(page, 1000);
+    Click(back && IsWindowVisible(back) ? back : Control(page, IDCANCEL));
+    EXPECT_EQ(scenario_.ExitCode(), 0u) << "ended at once, without the exit confirmation";
+}
+
 // ---- Final actions ----------------------------------------------------------------
 
 // The finish page with both boxes ticked: the readme opens first, the

@@ -56,7 +56,12 @@ LRESULT CALLBACK WindowObject::WindowProc(HWND window, UINT message, WPARAM wPar
     } catch (...) {
         if (!PendingException()) PendingException() = std::current_exception();
         PostQuitMessage(0);
-        return message == WM_CREATE ? -1 : 0;
+        if (message == WM_CREATE) {
+            // The window is not made after all: the object must not keep it.
+            static_cast<WindowObject*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams)->hwnd_ = nullptr;
+            return -1;
+        }
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
