@@ -93,6 +93,28 @@ BoxIcon IconOf(HWND box) {
     return BoxIcon::None;
 }
 
+// A picture of `width` x `height` pixels, all red, as a 24-bit BMP file.
+std::string RedBmp(int width, int height) {
+    const int row = (width * 3 + 3) & ~3;
+    std::string b(54 + row * height, '\0');
+    auto put32 = [&](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) b[54 + y * row + x * 3 + 2] = static_cast<char>(0xFF);
+    }
+    return b;
+}
+
 class SetupExe : public testing::Test {
 protected:
     void SetUp() override {
@@ -315,26 +337,7 @@ TEST_F(SetupExe, RequirementsWarnOrEndOnAnUnsupportedSystemOnly) {
 // ---- Splash and background -------------------------------------------------------
 
 TEST_F(SetupExe, TheSplashStandsInTheMiddleForTwoSecondsThenTheWizardStarts) {
-    // A 200 x 100 picture, red.
-    const std::string bmp = [] {
-        const int width = 200, height = 100, row = width * 3;
-        std::string b(54 + row * height, '\0');
-        auto put32 = [&](int at, std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-        };
-        b[0] = 'B';
-        b[1] = 'M';
-        put32(2, static_cast<std::uint32_t>(b.size()));
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, width);
-        put32(22, height);
-        b[26] = 1;
-        b[28] = 24;
-        for (int i = 54; i < static_cast<int>(b.size()); i += 3) b[i + 2] = static_cast<char>(0xFF);
-        return b;
-    }();
-    TestFolder::WriteBytes(scenario_.File("splash.bmp"), bmp);
+    TestFolder::WriteBytes(scenario_.File("splash.bmp"), RedBmp(200, 100));
     scenario_.Script().Set("DIALOGS", "SplashWindow", "Yes");
     scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Pathname", "%SetupDir%\\splash.bmp");
     scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Duration", "0");
@@ -449,6 +452,29 @@ TEST_F(SetupExe, BackOnTheFirstEnabledPageEndsTheSetup) {
     HWND back = Control(page, 1000);
     Click(back && IsWindowVisible(back) ? back : Control(page, IDCANCEL));
     EXPECT_EQ(scenario_.ExitCode(), 0u) << "ended at once, without the exit confirmation";
+}
+
+TEST_F(SetupExe, ExpressSetupShowsOnlyTheProcessPage) {
+    const WindowsVersionOverride win98("win98");
+    EarlierInstallation earlier;
+    scenario_.Script().Set("SETUP_INFO", "SetupType", "1");
+    scenario_.Script().Set("SETUP_INFO", "TestReinstall", "Yes");
+    scenario_.Script().Set("SETUP_INFO", "TestReinstallRegKey", kEarlierKey);
+    scenario_.Script().Set("SYSTEM_REQUIREMENTS", "AnyWindows", "No");
+    scenario_.Script().Set("DIALOGS", "SplashWindow", "Yes");
+    TestFolder::WriteBytes(scenario_.File("splash.bmp"), RedBmp(200, 100));
+    scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Pathname", "%SetupDir%\\splash.bmp");
+    scenario_.Script().Set("DIALOGS", "SetupWindow", "Yes");
+    scenario_.Script().Set("DIALOGS", "LicenseDialog", "Yes");
+    Start();
+    HWND page = WaitForPage(scenario_.Program());
+    ASSERT_TRUE(page) << "no reinstall question, no requirements message: " << DescribeWindows(scenario_.Program());
+    // The process page, or the stand-in that names it.
+    EXPECT_TRUE(Text(page) == "Installing" || ControlByText(page, "Process")) << Text(page);
+    EXPECT_FALSE(IsWindowVisible(SetupMainWindowOf(scenario_.Program()))) << "no background";
+    EXPECT_EQ(FindWindowA("DIVedizSplash", nullptr), nullptr) << "no splash";
+    if (HWND ok = Control(page, IDOK)) Click(ok);
+    EXPECT_EQ(scenario_.ExitCode(30000), 0u);
 }
 
 // ---- Final actions ----------------------------------------------------------------
