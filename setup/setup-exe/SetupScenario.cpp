@@ -14,7 +14,9 @@ void BaseScript(IniText& ini) {
     ini.Set("GENERAL_INFO", "ProductName", SetupScenario::kProductName);
     ini.Set("GENERAL_INFO", "CompanyName", "Orlenta, Inc.");
     ini.Set("GENERAL_INFO", "ProductVersion", "3.0.1");
-    ini.Set("SETUP_INFO", "EnableUninstaller", "Yes");
+    // No uninstall registration or log left in the prefix by default; the
+    // reinstall scenarios turn it on (the question needs it).
+    ini.Set("SETUP_INFO", "EnableUninstaller", "No");
     ini.Set("SETUP_INFO", "SetupType", "0");
     ini.Set("SETUP_INFO", "DefaultInstallationPath", "%ProgramFiles%\\Zentrik GUI Test");
     ini.Set("SETUP_INFO", "DefaultShortcutFolderName", "Zentrik GUI Test");

@@ -36,6 +36,7 @@ void SetString(HKEY root, const std::string& key, const char* name, const std::s
 class EarlierInstallation {
 public:
     EarlierInstallation() {
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
         SetString(HKEY_LOCAL_MACHINE, kEarlierKey, "qndAppDir", "C:\\Earlier\\Zentrik");
         SetString(HKEY_LOCAL_MACHINE, kEarlierKey, "AppDir", "C:\\Earlier\\Zentrik");
         SetString(HKEY_LOCAL_MACHINE, kEarlierKey, "AppShortcutFolder", "Earlier Group");
@@ -177,6 +178,7 @@ TEST_F(SetupExe, SourceDirIsTheProgramsFolderOrWhatMinusDSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         SetupScenario scenario;
+        scenario.Script().Set("SETUP_INFO", "EnableUninstaller", "Yes");
         scenario.Script().Set("SETUP_INFO", "TestReinstall", "Yes");
         scenario.Script().Set("SETUP_INFO", "TestReinstallRegKey", kEarlierKey);
         scenario.English().Set("REINSTALL_DIALOG", "Static1", "Source: %SourceDir%");
@@ -197,6 +199,7 @@ class Reinstall : public SetupExe {
 protected:
     void SetUp() override {
         SetupExe::SetUp();
+        scenario_.Script().Set("SETUP_INFO", "EnableUninstaller", "Yes");
         scenario_.Script().Set("SETUP_INFO", "TestReinstall", "Yes");
         scenario_.Script().Set("SETUP_INFO", "TestReinstallRegKey", kEarlierKey);
         // The chosen folder and group show in the main window's title.
@@ -458,6 +461,7 @@ TEST_F(SetupExe, ExpressSetupShowsOnlyTheProcessPage) {
     const WindowsVersionOverride win98("win98");
     EarlierInstallation earlier;
     scenario_.Script().Set("SETUP_INFO", "SetupType", "1");
+    scenario_.Script().Set("SETUP_INFO", "EnableUninstaller", "Yes");
     scenario_.Script().Set("SETUP_INFO", "TestReinstall", "Yes");
     scenario_.Script().Set("SETUP_INFO", "TestReinstallRegKey", kEarlierKey);
     scenario_.Script().Set("SYSTEM_REQUIREMENTS", "AnyWindows", "No");
