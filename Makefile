@@ -2,7 +2,8 @@
 #   make run    build and run the command-line designer on the default inputs
 #   make test   build all three targets and run every test, native and under Wine
 #   make screenshots   pictures of the Windows program's forms (build/win64/screenshots)
-#                      and of setup.exe (build/win64/setup-screenshots)
+#                      and of setup.exe and its wizard pages (build/win64/setup-screenshots,
+#                      build/win64/setup-pages-screenshots)
 #   make bench  the benchmarks (not tests): they print figures, judge nothing
 
 CMAKE ?= cmake
@@ -41,6 +42,7 @@ test-win64: win64
 screenshots: win64
 	@$(CMAKE) --build --preset win64 --target screenshots
 	@$(CMAKE) --build --preset win64 --target setup_screenshots
+	@$(CMAKE) --build --preset win64 --target setup_pages_screenshots
 
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).

@@ -468,17 +468,20 @@ TEST_F(SetupExe, ExpressSetupShowsOnlyTheProcessPage) {
     scenario_.Script().Set("DIALOGS", "SplashWindow", "Yes");
     TestFolder::WriteBytes(scenario_.File("splash.bmp"), RedBmp(200, 100));
     scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Pathname", "%SetupDir%\\splash.bmp");
+    scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Duration", "60");
     scenario_.Script().Set("DIALOGS", "SetupWindow", "Yes");
     scenario_.Script().Set("DIALOGS", "LicenseDialog", "Yes");
     Start();
-    HWND page = WaitForPage(scenario_.Program());
-    ASSERT_TRUE(page) << "no reinstall question, no requirements message: " << DescribeWindows(scenario_.Program());
-    // The process page, or the stand-in that names it.
-    EXPECT_TRUE(Text(page) == "Installing" || ControlByText(page, "Process")) << Text(page);
-    EXPECT_FALSE(IsWindowVisible(SetupMainWindowOf(scenario_.Program()))) << "no background";
-    EXPECT_EQ(FindWindowA("DIVedizSplash", nullptr), nullptr) << "no splash";
-    if (HWND ok = Control(page, IDOK)) Click(ok);
-    EXPECT_EQ(scenario_.ExitCode(30000), 0u);
+    // A build without the installation driver passes the process page by;
+    // with it, the process page is the one page shown.
+    if (HWND page = WaitForPage(scenario_.Program(), 10000)) {
+        EXPECT_EQ(Text(page), "Installing");
+        EXPECT_FALSE(IsWindowVisible(SetupMainWindowOf(scenario_.Program()))) << "no background";
+        EXPECT_EQ(FindWindowA("DIVedizSplash", nullptr), nullptr) << "no splash";
+    }
+    EXPECT_EQ(scenario_.ExitCode(30000), 0u)
+        << "no reinstall question, requirements message or minute-long splash held it up: "
+        << DescribeWindows(scenario_.Program());
 }
 
 // ---- Final actions ----------------------------------------------------------------

@@ -13,10 +13,15 @@
 
 namespace {
 
-std::uint32_t LastError() { return static_cast<std::uint32_t>(GetLastError()); }
+// The error of a call that has just failed: the thread's last error, or
+// kGeneric where the system left none, so a failure never reads as success.
+std::uint32_t FailureError() {
+    const DWORD error = GetLastError();
+    return error != ERROR_SUCCESS ? static_cast<std::uint32_t>(error) : syserr::kGeneric;
+}
 
 // The result of a call that returns BOOL and sets the last error.
-std::uint32_t Result(BOOL ok) { return ok ? syserr::kOk : LastError(); }
+std::uint32_t Result(BOOL ok) { return ok ? syserr::kOk : FailureError(); }
 
 HKEY RootKey(RegistryRoot root) {
     switch (root) {
@@ -74,7 +79,7 @@ private:
 
 // No file the installer rewrites (WinInit.ini) comes near this size; a
 // larger one is refused rather than read whole into memory.
-constexpr LONGLONG kMaxRewriteSize = 64ll << 20;
+constexpr DWORD kMaxRewriteSize = 64u << 20;
 
 }  // namespace
 
@@ -120,7 +125,7 @@ std::string Win32SystemCalls::CreateTempFile(const std::string& prefix) {
 std::unique_ptr<OutputFile> Win32SystemCalls::CreateOutputFile(const std::string& path, std::uint32_t* error) {
     win::FileHandle file(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (error) *error = file ? syserr::kOk : LastError();
+    if (error) *error = file ? syserr::kOk : FailureError();
     if (!file) return nullptr;
     return std::make_unique<Win32OutputFile>(std::move(file));
 }
@@ -134,8 +139,8 @@ std::optional<FileTime> Win32SystemCalls::LastWriteTime(const std::string& path)
     FILETIME lastWrite;
     if (file && GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) return ToFileTime(lastWrite);
 
-    // Windows 95/98/ME know no attribute-only access; the folder listing
-    // needs none.  A wildcard would match some other file.
+    // Where the system refuses that open, the folder listing tells the time
+    // without opening the file.  A wildcard would match some other file.
     if (path.find_first_of("*?") != std::string::npos) return std::nullopt;
     WIN32_FIND_DATAA found;
     win::FindHandle find(FindFirstFileA(path.c_str(), &found));
@@ -173,10 +178,13 @@ bool Win32SystemCalls::RewriteFile(const std::string& path,
     win::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxRewriteSize) return false;
+    // GetFileSize, not its Ex form, which Windows 95/98/ME and NT 4 lack.
+    // Its failure value is far above the limit.
+    DWORD high = 0;
+    const DWORD low = GetFileSize(file.get(), &high);
+    if (high != 0 || low > kMaxRewriteSize) return false;
 
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::string bytes(low, '\0');
     DWORD read = 0;
     if (!bytes.empty() && (!ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
                            read != bytes.size()))

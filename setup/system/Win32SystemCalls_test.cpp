@@ -20,6 +20,7 @@
 #include "GuiDriver.h"
 #include "Handles.h"
 #include "RecordedRuns.h"
+#include "SystemTestSupport.h"
 #include "TestFolder.h"
 
 namespace {
@@ -27,11 +28,6 @@ namespace {
 using guidriver::WindowsPath;
 
 std::string TestDll(const std::string& name) { return WindowsPath(std::string(TEST_DLL_DIR) + "/" + name + ".dll"); }
-
-std::string UniqueName(const std::string& stem) {
-    std::random_device random;
-    return stem + std::to_string(random()) + std::to_string(random());
-}
 
 // Opens the file for reading, as another program holding it would, sharing
 // it only as `share` says.
@@ -53,7 +49,9 @@ class Win32SystemCallsTest : public ::testing::Test {
 protected:
     // A path in this test's folder.
     std::string Path(const std::string& name) const { return folder_.Name() + "\\" + name; }
-    void Write(const std::string& name, const std::string& bytes) const { TestFolder::WriteBytes(folder_.File(name), bytes); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        TestFolder::WriteBytes(folder_.File(name), bytes);
+    }
     std::string Read(const std::string& name) const { return TestFolder::ReadBytes(folder_.File(name)); }
 
     TestFolder folder_;
@@ -156,62 +154,41 @@ TEST_F(Win32SystemCallsTest, RenameWorksOnAFileHeldAsADllIsButNotOnOneHeldWithou
 
 // The delayed moves as the system keeps them: pairs of "\??\"-prefixed
 // paths in one multi-string value, an empty second path for a deletion.
-class PendingMoves {
-public:
-    static constexpr const char* kKey = "System\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const char* kValue = "PendingFileRenameOperations";
-
-    explicit PendingMoves(SystemCalls& system) : system_(system) {}
-
-    std::vector<std::string> Entries() {
-        RegistryType type = RegistryType::None;
-        std::string bytes;
-        if (system_.QueryValue(RegistryRoot::LocalMachine, kKey, kValue, &type, &bytes) != syserr::kOk) return {};
-        EXPECT_EQ(type, RegistryType::MultiString);
-        std::vector<std::string> entries;
-        for (std::size_t start = 0; start < bytes.size();) {
-            const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-            entries.push_back(bytes.substr(start, end - start));
-            start = end + 1;
-        }
-        while (!entries.empty() && entries.back().empty()) entries.pop_back();  // the list's closing zero
-        if (entries.size() % 2) entries.emplace_back();  // a deletion ends the list
-        return entries;
+// Other tests may add theirs at any time, so a test picks out its own by
+// its folder and leaves the value to the next start of the prefix, which
+// carries the moves out (a test's files are gone by then).
+std::vector<std::pair<std::string, std::string>> PendingMovesFrom(SystemCalls& system, const std::string& folder) {
+    RegistryType type = RegistryType::None;
+    std::string bytes;
+    if (system.QueryValue(RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Session Manager",
+                          "PendingFileRenameOperations", &type, &bytes) != syserr::kOk)
+        return {};
+    EXPECT_EQ(type, RegistryType::MultiString);
+    std::vector<std::string> entries;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        entries.push_back(bytes.substr(start, end - start));
+        start = end + 1;
     }
-
-    // Takes out the pairs whose source lies in `folder`, so that no restart
-    // of the prefix acts on a test's files.
-    void Forget(const std::string& folder) {
-        const std::vector<std::string> entries = Entries();
-        std::string kept;
-        for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
-            if (entries[i].find(folder) != std::string::npos) continue;
-            kept += entries[i] + '\0' + entries[i + 1] + '\0';
-        }
-        system_.SetValue(RegistryRoot::LocalMachine, kKey, kValue, RegistryType::MultiString, kept + '\0');
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+        if (entries[i].find(folder) != std::string::npos) moves.emplace_back(entries[i], entries[i + 1]);
     }
-
-private:
-    SystemCalls& system_;
-};
+    return moves;
+}
 
 TEST_F(Win32SystemCallsTest, DelayedMovesAndDeletionsLandInThePendingRenames) {
     Write("spare.dll", "old");
     Write("new.tmp", "new");
-    PendingMoves pending(system_);
     const std::string spare = Path("spare.dll"), copy = Path("new.tmp"), target = Path("target.dll");
     EXPECT_EQ(system_.MoveFile(spare, "", kMoveDelayUntilReboot), syserr::kOk);
     EXPECT_EQ(system_.MoveFile(copy, target, kMoveDelayUntilReboot), syserr::kOk);
-    const std::vector<std::string> entries = pending.Entries();
-    pending.Forget(folder_.Name());
-
-    ASSERT_GE(entries.size(), 4u);
-    const std::vector<std::string> ours(entries.end() - 4, entries.end());
-    EXPECT_EQ(ours, (std::vector<std::string>{"\\??\\" + spare, "", "\\??\\" + copy, "\\??\\" + target}));
+    using Move = std::pair<std::string, std::string>;
+    EXPECT_EQ(PendingMovesFrom(system_, folder_.Name()),
+              (std::vector<Move>{{"\\??\\" + spare, ""}, {"\\??\\" + copy, "\\??\\" + target}}));
     // Nothing moves before the restart.
     EXPECT_EQ(Read("spare.dll"), "old");
     EXPECT_FALSE(system_.Attributes(target).has_value());
-    for (const std::string& entry : pending.Entries()) EXPECT_EQ(entry.find(folder_.Name()), std::string::npos);
 }
 
 TEST_F(Win32SystemCallsTest, TemporaryFilesAreNewEmptyAndInTheTemporaryFolder) {
@@ -342,11 +319,7 @@ TEST_F(Win32SystemCallsTest, FileVersionIsTheFixedVersionAsOneNumber) {
 
 TEST_F(Win32SystemCallsTest, OnlyDrivesThatExistHaveARoot) {
     EXPECT_TRUE(system_.DriveHasRoot("C:\\"));
-    const DWORD drives = GetLogicalDrives();
-    char unused = 0;
-    for (char letter = 'Z'; letter > 'C'; --letter) {
-        if (!(drives & 1u << (letter - 'A'))) unused = letter;
-    }
+    const char unused = UnusedDriveLetter();
     ASSERT_NE(unused, 0) << "every letter is taken";
     EXPECT_FALSE(system_.DriveHasRoot(std::string(1, unused) + ":\\"));
 }
@@ -400,31 +373,6 @@ TEST_F(Win32SystemCallsTest, RewriteRefusesAFileTooLargeToReadWhole) {
 }
 
 // ---- Registry -----------------------------------------------------------------------
-
-// A fresh key of a test's own under one root, deleted with everything in it
-// at the end.
-class TestKey {
-public:
-    TestKey(RegistryRoot root, HKEY rootKey, const std::string& parent)
-        : root_(root), rootKey_(rootKey), name_(parent + UniqueName("ZentrikTest")) {}
-    ~TestKey() { SHDeleteKeyA(rootKey_, name_.c_str()); }
-    TestKey(const TestKey&) = delete;
-    TestKey& operator=(const TestKey&) = delete;
-
-    RegistryRoot root() const { return root_; }
-    HKEY rootKey() const { return rootKey_; }
-    const std::string& Name() const { return name_; }
-    std::string Sub(const std::string& path) const { return name_ + "\\" + path; }
-    bool Exists(const std::string& subKey) const {
-        win::RegKey key;
-        return win::OpenRegKey(rootKey_, subKey.c_str(), KEY_READ, &key) == ERROR_SUCCESS;
-    }
-
-private:
-    RegistryRoot root_;
-    HKEY rootKey_;
-    std::string name_;
-};
 
 TEST_F(Win32SystemCallsTest, EachRootIsTheSystemsRoot) {
     const struct {
@@ -527,42 +475,6 @@ protected:
     bool comInitialized_ = false;
 };
 
-// What a saved shell link holds, read through the system's own object.
-struct LinkContents {
-    std::string target, arguments, iconFile, workingDirectory;
-    int iconIndex = -1;
-    int showCommand = -1;
-};
-
-std::optional<LinkContents> ReadShellLink(const std::string& path) {
-    win::ComPtr<IShellLinkA> link;
-    win::ComPtr<IPersistFile> file;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.Receive())) ||
-        FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())))
-        return std::nullopt;
-    wchar_t widePath[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH);
-    if (FAILED(file->Load(widePath, STGM_READ))) return std::nullopt;
-    LinkContents contents;
-    char text[MAX_PATH] = {};
-    link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-    contents.target = text;
-    text[0] = 0;
-    link->GetArguments(text, MAX_PATH);
-    contents.arguments = text;
-    text[0] = 0;
-    link->GetIconLocation(text, MAX_PATH, &contents.iconIndex);
-    contents.iconFile = text;
-    text[0] = 0;
-    link->GetWorkingDirectory(text, MAX_PATH);
-    contents.workingDirectory = text;
-    // Wine's link object does not load the show command back (it saves
-    // it): read it where the file's header keeps it, at byte 60.
-    const std::string bytes = TestFolder::ReadBytes(path);
-    if (bytes.size() >= 64) std::memcpy(&contents.showCommand, bytes.data() + 60, 4);
-    return contents;
-}
-
 TEST_F(Win32ShellTest, ShellLinksKeepWhatTheyWereGiven) {
     Write("App.exe", "program");
     ASSERT_EQ(system_.CreateFolder(Path("work")), syserr::kOk);
@@ -624,19 +536,7 @@ TEST_F(Win32ShellTest, InternetShortcutsKeepTheirAddress) {
         GetPrivateProfileStringA("InternetShortcut", "URL", "", written, sizeof written, path.c_str());
         EXPECT_STREQ(written, url);
 
-        win::ComPtr<IUniformResourceLocatorA> locator;
-        win::ComPtr<IPersistFile> file;
-        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_InternetShortcut, nullptr, CLSCTX_INPROC_SERVER,
-                                                  IID_IUniformResourceLocatorA, locator.Receive()));
-        ASSERT_HRESULT_SUCCEEDED(locator->QueryInterface(IID_IPersistFile, file.Receive()));
-        wchar_t widePath[MAX_PATH];
-        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH);
-        ASSERT_HRESULT_SUCCEEDED(file->Load(widePath, STGM_READ));
-        char* read = nullptr;
-        ASSERT_HRESULT_SUCCEEDED(locator->GetURL(&read));
-        ASSERT_NE(read, nullptr);
-        EXPECT_STREQ(read, url);
-        CoTaskMemFree(read);
+        EXPECT_EQ(ReadInternetShortcut(path), std::optional<std::string>(url));
     }
 }
 
@@ -681,15 +581,23 @@ TEST_F(Win32ProcessTest, RunProcessStartsTheCommandLineInTheWorkingFolderAndWait
     // The helper has ended: its folder is no process's current folder now.
     EXPECT_EQ(system_.RemoveFolder(Path("work dir")), syserr::kOk);
 
-    // No working folder: the caller's current folder.
+    // No working folder: the caller's current folder.  Without waiting,
+    // runs overlap; each still leaves its whole line.
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof current, current);
-    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\"", "", SW_HIDE, false));
-    ASSERT_TRUE(guidriver::WaitUntil([&] { return Runs().size() == 2; }));
-    EXPECT_EQ(Runs()[1].currentDirectory, current);
+    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\" second", "", SW_HIDE, false));
+    ASSERT_TRUE(system_.RunProcess("\"" + Path(kProgram) + "\" second", "", SW_HIDE, false));
+    ASSERT_TRUE(guidriver::WaitUntil([&] { return Runs().size() == 3; })) << Runs().size() << " runs";
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(Runs()[i].commandLine, "\"" + Path(kProgram) + "\" second");
+        EXPECT_EQ(Runs()[i].currentDirectory, current);
+    }
 
     EXPECT_FALSE(system_.RunProcess("\"" + Path("none.exe") + "\"", "", SW_HIDE, true));
     EXPECT_FALSE(system_.RunProcess(commandLine, Path("no such folder"), SW_HIDE, true));
+    EXPECT_EQ(Runs().size(), 3u);
+    // Once they have ended their program can go, and the folder with it.
+    EXPECT_TRUE(guidriver::WaitUntil([&] { return system_.DeleteFile(Path(kProgram)) == syserr::kOk; }));
 }
 
 TEST_F(Win32ProcessTest, ShellOpenStartsAProgramWithItsParametersAndWaits) {

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for what other parts of the installer will provide: the wizard
-// pages, the restart flag of the installation driver and the start of a
-// command record.  This file and Placeholders.cpp go once those have landed.
+// Stand-ins for what the installation driver will provide: its restart
+// flag (declared in InstallWorker.h) and the start of a command record.
+// This file and Placeholders.cpp go once the driver has landed.
 
 #include "ProgramRunner.h"
 

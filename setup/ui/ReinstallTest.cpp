@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "Application.h"
 #include "Launch.h"
-#include "ModalDialog.h"
+#include "DialogController.h"
 #include "SetupCommand.h"
 #include "SetupContext.h"
 #include "Win32SystemCalls.h"
@@ -28,22 +27,24 @@ std::optional<std::string> LocalMachineText(SystemCalls& system, const std::stri
     return value;
 }
 
-class ReinstallDialog : public ModalDialog {
+// The question, as a dialog of the pages' framework: its texts from the
+// language file, centred on the desktop, each answer ending it with its
+// command.
+class ReinstallDialog : public DialogController {
 public:
-    explicit ReinstallDialog(SetupContext& context) : context_(context) {}
+    using DialogController::DialogController;
 
-protected:
-    bool OnInitDialog() override {
-        win::SetText(Dialog(), context_.GetVariable("ReinstallDialogTitle"));
-        win::SetText(Item(IDC_STATIC1), context_.GetVariable("ReinstallDialogText"));
-        win::SetText(Item(IDC_REINSTALL_YES), context_.GetVariable("ReinstallDialogYes"));
-        win::SetText(Item(IDC_REINSTALL_NO), context_.GetVariable("ReinstallDialogNo"));
-        win::SetText(Item(IDC_REINSTALL_CANCEL), context_.GetVariable("ReinstallDialogCancel"));
-        win::CenterOnDesktop(Dialog());
+    bool OnInitDialog(HWND dialog) override {
+        win::SetText(dialog, Context().GetVariable("ReinstallDialogTitle"));
+        win::SetText(Item(IDC_STATIC1), Context().GetVariable("ReinstallDialogText"));
+        win::SetText(Item(IDC_REINSTALL_YES), Context().GetVariable("ReinstallDialogYes"));
+        win::SetText(Item(IDC_REINSTALL_NO), Context().GetVariable("ReinstallDialogNo"));
+        win::SetText(Item(IDC_REINSTALL_CANCEL), Context().GetVariable("ReinstallDialogCancel"));
+        win::CenterOnDesktop(dialog);
         return true;
     }
 
-    bool OnCommand(int id, int /*code*/) override {
+    bool OnCommand(HWND /*dialog*/, int id, int /*code*/) override {
         switch (id) {
         case IDC_REINSTALL_YES: End(CmdReinstallYes); return true;
         case IDC_REINSTALL_NO: End(CmdReinstallNo); return true;
@@ -52,9 +53,6 @@ protected:
         }
         return false;
     }
-
-private:
-    SetupContext& context_;
 };
 
 // Starts the earlier installation's uninstaller without waiting for it;
@@ -77,8 +75,8 @@ bool RunReinstallTest(SetupContext& context) {
         return true;
     }
 
-    ReinstallDialog dialog(context);
-    switch (dialog.Run(app::Instance(), IDD_REINSTALL, nullptr)) {
+    PageFactory<ReinstallDialog> factory(context);
+    switch (RunDialog(IDD_REINSTALL, nullptr, factory)) {
     case CmdReinstallYes:
         if (StartUninstaller(context, system)) return false;
         MessageBoxA(nullptr, context.GetVariable("ReinstallDialogError1").c_str(), "Setup", MB_OK | MB_ICONWARNING);

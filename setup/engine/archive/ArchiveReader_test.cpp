@@ -203,7 +203,8 @@ TEST(ArchiveReader, LocatesWithoutRegardToCase) {
 }
 
 // The section bar gets the entry's size as range, a step of one buffer, and
-// one step per buffer written: a full bar at the end, never more.
+// one step per buffer written (the last one perhaps partly filled); an
+// empty entry steps nothing.
 TEST(ArchiveReader, StepsTheSectionBarOncePerBuffer) {
     const struct {
         const char* entry;
@@ -308,8 +309,9 @@ TEST(ArchiveReader, FailuresLeaveNoFile) {
          "CRC-32 mismatch in \"Stored/big.bin\": the archive says 31937f73, the data gives "},
         {"the CRC changed", "big.bin", [](std::string& b) { Put32(b, CentralRecord(b, "big.bin") + 16, 0x31934473); },
          plain, "CRC-32 mismatch in \"big.bin\": the archive says 31934473, the data gives 31937f73"},
-        {"deflated data cut short", "big.bin", [](std::string& b) { Put32(b, CentralRecord(b, "big.bin") + 20, 20000); },
-         plain, "the compressed data of \"big.bin\" ends before its last block"},
+        {"deflated data cut short", "big.bin",
+         [](std::string& b) { Put32(b, CentralRecord(b, "big.bin") + 20, 20000); }, plain,
+         "the compressed data of \"big.bin\" ends before its last block"},
         {"deflated data garbled", "big.bin",
          [](std::string& b) {
              for (std::size_t i = 0; i < 64; ++i) b[DataStart(b, "big.bin") + i] = '\xFF';

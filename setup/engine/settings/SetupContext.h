@@ -139,14 +139,6 @@ public:
     // SetupType read as a decimal number is 1: no wizard pages.
     bool ExpressSetup() const { return expressSetup_; }
     const FinishFlags& Finish() const { return finish_; }
-    // What the finish page's check boxes held when Finish was pressed: the
-    // final actions open the readme and start the application by these.
-    // False until the finish page sets them (so always false in express
-    // setup, which has no finish page).
-    bool ViewReadmeChosen() const { return viewReadmeChosen_; }
-    bool RunApplicationChosen() const { return runApplicationChosen_; }
-    void SetViewReadmeChosen(bool chosen) { viewReadmeChosen_ = chosen; }
-    void SetRunApplicationChosen(bool chosen) { runApplicationChosen_ = chosen; }
     // The before-install program: BeforeInstall, expanded at load, when
     // RunBeforeInstall is true and the command is not empty.  The entry runs
     // it.
@@ -170,6 +162,13 @@ public:
     // The wizard's choices.
     void SetAppDir(const std::string& folder) { SetVariable("AppDir", folder); }
     void SetOutputProgramGroup(const std::string& group) { SetVariable("OutputProgramGroup", group); }
+    // The finish page's check boxes as they stood when Finish was pressed:
+    // what the final actions do.  False until the finish page sets them, so
+    // a setup without a finish page opens nothing.
+    bool ViewReadmeChosen() const { return viewReadmeChosen_; }
+    bool RunApplicationChosen() const { return runApplicationChosen_; }
+    void SetViewReadmeChosen(bool chosen) { viewReadmeChosen_ = chosen; }
+    void SetRunApplicationChosen(bool chosen) { runApplicationChosen_ = chosen; }
 
     // ---- Wizard pages ---------------------------------------------------------
 

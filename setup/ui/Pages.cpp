@@ -1,0 +1,50 @@
+#include "Pages.h"
+
+#include "DialogController.h"
+#include "PageController.h"
+#include "WizardPages.h"
+#include "resource.h"
+#ifdef SETUP_PAGES_WITH_DRIVER
+#include "ProcessPage.h"
+#endif
+
+namespace {
+
+// A page whose dialog could not be made (a control class missing, say)
+// ends the setup rather than leaving it without any window.
+SetupCommand CommandOf(INT_PTR result) {
+    return result == -1 ? CmdEnd : static_cast<SetupCommand>(result);
+}
+
+template <class Controller>
+SetupCommand Run(int templateId, HWND owner, SetupContext& context) {
+    PageFactory<Controller> factory(context);
+    return CommandOf(RunDialog(templateId, owner, factory));
+}
+
+}  // namespace
+
+SetupCommand RunPageDialog(WizardPage page, HWND owner, SetupContext& context) {
+    switch (page) {
+    case WizardPage::Language: return Run<LanguagePage>(IDD_LANGUAGE, owner, context);
+    case WizardPage::Welcome: return Run<WelcomePage>(IDD_WELCOME, owner, context);
+    case WizardPage::License: return Run<LicensePage>(IDD_LICENSE, owner, context);
+    case WizardPage::Readme: return Run<ReadmePage>(IDD_README, owner, context);
+    case WizardPage::UserInfo: return Run<UserInfoPage>(IDD_USER_INFO, owner, context);
+    case WizardPage::TargetDirectory: return Run<TargetDirectoryPage>(IDD_TARGET_DIRECTORY, owner, context);
+    case WizardPage::ProgramGroup: return Run<ProgramGroupPage>(IDD_PROGRAM_GROUP, owner, context);
+    case WizardPage::Start: return Run<SummaryPage>(IDD_START, owner, context);
+#ifdef SETUP_PAGES_WITH_DRIVER
+    case WizardPage::Process: return Run<ProcessPage>(IDD_PROCESS, owner, context);
+#else
+    case WizardPage::Process: return CmdNext;  // no installation driver in this build yet
+#endif
+    case WizardPage::Finish: return Run<FinishPage>(IDD_FINISH, owner, context);
+    case WizardPage::FinalActions: break;
+    }
+    return CmdEnd;
+}
+
+SetupCommand RunExitConfirmation(HWND owner, SetupContext& context) {
+    return Run<ExitConfirmation>(IDD_EXIT_SETUP, owner, context);
+}

@@ -1,0 +1,69 @@
+#include "ProcessPage.h"
+
+#include "Pages.h"
+#include "SetupCommand.h"
+#include "WindowsVersion.h"
+
+namespace {
+
+// How long one wait for the stopping worker lasts before the messages it
+// sent meanwhile are let through, in milliseconds.
+constexpr unsigned kStopSliceMs = 10;
+
+}  // namespace
+
+ProcessPage::ProcessPage(SetupContext& context, HWND dialog)
+    : PageController(context, dialog, kProcessTexts), savedCursor_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+
+ProcessPage::~ProcessPage() { SetCursor(savedCursor_); }
+
+bool ProcessPage::Fill() {
+    progress_ = std::make_unique<Win32ProgressDisplay>(Item(IDC_PROGRESS_OVERALL), Item(IDC_PROGRESS_SECTION),
+                                                       Item(IDC_STATUS));
+    worker_ = std::make_unique<InstallWorker>(Context(), system_, *progress_, static_cast<InstallObserver&>(*this),
+                                              WindowsVersion::Read());
+    worker_->Start();
+    return true;
+}
+
+bool ProcessPage::OnCommand(HWND /*dialog*/, int id, int /*code*/) {
+    switch (id) {
+    case CmdInstallDone:
+        if (!ended_) {
+            // Done is the worker's last call: its thread ends at once.
+            worker_->Join();
+            ended_ = true;
+            End(CmdNext);
+        }
+        return true;
+    case kCancelId:
+        if (!ended_ && RunExitConfirmation(Dialog(), Context()) == CmdEnd) {
+            StopWorker();
+            ended_ = true;
+            End(CmdEnd);
+        }
+        return true;
+    }
+    return false;
+}
+
+void ProcessPage::OnDestroy(HWND dialog) {
+    // Also when the page goes some other way (an exception ended it): the
+    // worker must not outlive the controls and the settings it uses.
+    if (worker_ && worker_->Started()) StopWorker();
+    PageController::OnDestroy(dialog);
+}
+
+void ProcessPage::HidePage() { ShowWindow(Dialog(), SW_HIDE); }
+
+void ProcessPage::Done() { PostMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(CmdInstallDone, 0), 0); }
+
+void ProcessPage::StopWorker() {
+    worker_->RequestStop();
+    while (!worker_->Join(kStopSliceMs)) {
+        // Peeking lets the sent messages through; the posted ones (the
+        // worker's CmdInstallDone, the user's clicks) stay queued.
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
+}
