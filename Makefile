@@ -10,7 +10,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-setup clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -46,7 +46,7 @@ screenshots: win64
 
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).
-bench: bench-extraction bench-setup
+bench: bench-extraction bench-driver bench-setup
 
 # Extraction of setup.zip against unzip, natively and under Wine.
 bench-extraction: deps
@@ -58,6 +58,16 @@ bench-extraction: deps
 	@python3 setup/engine/archive/bench/run_bench.py --work build/bench/extraction \
 	    --native build/bench/setup/engine/archive/archive_bench \
 	    --windows build/win64/setup/engine/archive/archive_bench.exe --wine-run build/win64/wine-run.sh; \
+	    status=$$?; build/win64/wine-run.sh --kill >/dev/null 2>&1; exit $$status
+
+# A whole installation run of the same archive under Wine: the time beyond
+# the mandated pause per record.
+bench-driver: deps
+	@$(CMAKE) --preset win64 >/dev/null
+	@$(CMAKE) --build --preset win64 --target driver_bench wineprefix >/dev/null
+	@echo "== The installation driver under Wine"
+	@$(XVFB) python3 setup/engine/driver/bench/run_driver_bench.py --work build/bench/driver \
+	    --program build/win64/setup/engine/driver/driver_bench.exe --wine-run build/win64/wine-run.sh; \
 	    status=$$?; build/win64/wine-run.sh --kill >/dev/null 2>&1; exit $$status
 
 # setup.exe's start to its first page against a trivial program's, and the

@@ -97,8 +97,12 @@ int main(int argc, char** argv) {
         std::string name = "page-" + std::to_string(n) + "-";
         for (const char* c = title; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '-';
         Shoot(page, name);
+        // On: the default button, else Next, else the license page's Yes.
         const LRESULT id = SendMessageA(page, DM_GETDEFID, 0, 0);
-        HWND button = HIWORD(id) == DC_HASDEFID ? Control(page, LOWORD(id)) : Control(page, IDOK);
+        HWND button = HIWORD(id) == DC_HASDEFID ? Control(page, LOWORD(id)) : nullptr;
+        for (int on : {1003, IDYES}) {
+            if (!button) button = Control(page, on);
+        }
         if (button) Click(button);
         WaitForWindowGone(page, 60000);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // For the tests under Wine that look at the real system: unique names, a
 // registry key of a test's own removed at its end, a drive letter nothing
-// uses, and shortcuts read back through the system's own objects (COM must
-// be initialised on the calling thread).  Header only; tests only.
+// uses, files held open as another program holds them, the moves pending
+// for the next restart, and shortcuts read back through the system's own
+// objects (COM must be initialised on the calling thread).  Header only;
+// tests only.
 
 #include <windows.h>
 
@@ -12,10 +14,15 @@
 #include <shlwapi.h>
 #include <intshcut.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Handles.h"
 #include "SystemCalls.h"
@@ -59,6 +66,41 @@ inline char UnusedDriveLetter() {
         if (!(drives & 1u << (letter - 'A'))) return letter;
     }
     return 0;
+}
+
+// Opens the file for reading, as another program holding it would, sharing
+// it only as `share` says.
+inline win::FileHandle Hold(const std::string& path, DWORD share) {
+    return win::FileHandle(
+        CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The delayed moves as the system keeps them: pairs of "\??\"-prefixed
+// paths in one multi-string value, "!" before a target the move replaces,
+// an empty second path for a deletion.  Other tests may add theirs at any
+// time, so a test picks out its own, those from or to a path in its
+// folder, and leaves the value to the next start of the prefix, which
+// carries the moves out (a test's files are gone by then).
+inline std::vector<std::pair<std::string, std::string>> PendingMovesIn(SystemCalls& system,
+                                                                       const std::string& folder) {
+    RegistryType type = RegistryType::None;
+    std::string bytes;
+    if (system.QueryValue(RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Session Manager",
+                          "PendingFileRenameOperations", &type, &bytes) != syserr::kOk)
+        return {};
+    EXPECT_EQ(type, RegistryType::MultiString);
+    std::vector<std::string> entries;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        entries.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+        if (entries[i].find(folder) != std::string::npos || entries[i + 1].find(folder) != std::string::npos)
+            moves.emplace_back(entries[i], entries[i + 1]);
+    }
+    return moves;
 }
 
 // What a saved shell link holds, read through the system's own object.

@@ -29,13 +29,6 @@ using guidriver::WindowsPath;
 
 std::string TestDll(const std::string& name) { return WindowsPath(std::string(TEST_DLL_DIR) + "/" + name + ".dll"); }
 
-// Opens the file for reading, as another program holding it would, sharing
-// it only as `share` says.
-win::FileHandle Hold(const std::string& path, DWORD share) {
-    return win::FileHandle(
-        CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 // The local time a file time stands for, as the clock shows it.
 SYSTEMTIME LocalTime(FileTime time) {
     FILETIME utc{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)}, local;
@@ -152,31 +145,6 @@ TEST_F(Win32SystemCallsTest, RenameWorksOnAFileHeldAsADllIsButNotOnOneHeldWithou
     EXPECT_EQ(system_.MoveFile(Path("gone.dll"), Path("x.dll"), 0), syserr::kFileNotFound);
 }
 
-// The delayed moves as the system keeps them: pairs of "\??\"-prefixed
-// paths in one multi-string value, an empty second path for a deletion.
-// Other tests may add theirs at any time, so a test picks out its own by
-// its folder and leaves the value to the next start of the prefix, which
-// carries the moves out (a test's files are gone by then).
-std::vector<std::pair<std::string, std::string>> PendingMovesFrom(SystemCalls& system, const std::string& folder) {
-    RegistryType type = RegistryType::None;
-    std::string bytes;
-    if (system.QueryValue(RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Control\\Session Manager",
-                          "PendingFileRenameOperations", &type, &bytes) != syserr::kOk)
-        return {};
-    EXPECT_EQ(type, RegistryType::MultiString);
-    std::vector<std::string> entries;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-        entries.push_back(bytes.substr(start, end - start));
-        start = end + 1;
-    }
-    std::vector<std::pair<std::string, std::string>> moves;
-    for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
-        if (entries[i].find(folder) != std::string::npos) moves.emplace_back(entries[i], entries[i + 1]);
-    }
-    return moves;
-}
-
 TEST_F(Win32SystemCallsTest, DelayedMovesAndDeletionsLandInThePendingRenames) {
     Write("spare.dll", "old");
     Write("new.tmp", "new");
@@ -184,7 +152,7 @@ TEST_F(Win32SystemCallsTest, DelayedMovesAndDeletionsLandInThePendingRenames) {
     EXPECT_EQ(system_.MoveFile(spare, "", kMoveDelayUntilReboot), syserr::kOk);
     EXPECT_EQ(system_.MoveFile(copy, target, kMoveDelayUntilReboot), syserr::kOk);
     using Move = std::pair<std::string, std::string>;
-    EXPECT_EQ(PendingMovesFrom(system_, folder_.Name()),
+    EXPECT_EQ(PendingMovesIn(system_, folder_.Name()),
               (std::vector<Move>{{"\\??\\" + spare, ""}, {"\\??\\" + copy, "\\??\\" + target}}));
     // Nothing moves before the restart.
     EXPECT_EQ(Read("spare.dll"), "old");

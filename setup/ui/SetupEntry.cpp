@@ -10,11 +10,12 @@
 #include "CommandLine.h"
 #include "Exceptions.h"
 #include "Paths.h"
-#include "Placeholders.h"
+#include "ProgramStart.h"
 #include "ReinstallTest.h"
 #include "SetupContext.h"
 #include "SetupMainWindow.h"
 #include "SystemFactsWin32.h"
+#include "Win32SystemCalls.h"
 #include "WindowsVersion.h"
 
 namespace {
@@ -81,7 +82,10 @@ int RunSetup(HINSTANCE instance, const std::vector<std::string>& arguments,
     if (!context->ExpressSetup() && context->GetBoolVariable("EnableUninstaller") && !RunReinstallTest(*context)) {
         return 0;
     }
-    if (const std::optional<ProgramRunner>& before = context->BeforeInstallProgram()) RunProgram(*before);
+    if (const std::optional<ProgramRunner>& before = context->BeforeInstallProgram()) {
+        Win32SystemCalls system;
+        RunProgram(*before, system);
+    }
     if (!window.Create(context->GetVariable("SWWindowTitle"), instance)) {
         RethrowWindowException();  // what made the creation fail, when it was ours
         throw WinException("Can't create application window");

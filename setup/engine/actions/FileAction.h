@@ -1,0 +1,80 @@
+#pragma once
+// The records of APPLICATION_FILES, SHARED_FILES and SYSTEM_FILES: each
+// extracts one entry of setup.zip to its target, under the record's
+// overwrite mode when the target exists, and then logs, counts, registers
+// and sets the attributes of the installed file as its flags say.  Problems
+// of a single record are silent: the file is simply not installed.
+
+#include <string>
+
+#include "ArchiveReader.h"
+#include "FileReplacer.h"
+#include "FileRules.h"
+#include "RecordAction.h"
+#include "WindowsVersion.h"
+
+class InstallLog;
+class ProgressDisplay;
+class SystemCalls;
+
+// Where the file records find what they need besides the archive.
+struct FileInstallSettings {
+    std::string setupDir;       // the installer's folder (SetupDir), which holds Regsvr32.exe
+    std::string windowsFolder;  // the Windows folder, which holds WinInit.ini (95, 98, ME)
+    WindowsVersion version;     // the running system, for the replacement of files in use
+};
+
+class FileAction : public RecordAction {
+public:
+    // The archive, opened by this bare name in the current folder.
+    static constexpr const char* kArchiveName = "setup.zip";
+
+    // Opens the archive and keeps it open for the action's life.  Throws
+    // FileException("setup.zip", 1) when it cannot be opened.  Everything
+    // given must outlive the action.
+    FileAction(InstallLog& log, ProgressDisplay& progress, SystemCalls& system, const FileInstallSettings& settings);
+
+    // Installs one record "identifier,source,target,flags,mode,attributes"
+    // (see ParseFileRecord):
+    //  1. shows the target in the status text;
+    //  2. creates the target's folder with any missing parents, logging the
+    //     folder itself (not its parents) when it was created; a folder that
+    //     can be neither created nor found skips the record;
+    //  3. a missing target: the entry is extracted straight to it (a failed
+    //     extraction leaves no file there);
+    //     an existing target, modes 0 to 6: the entry is extracted to a
+    //     temporary file, and the target replaced (mode 0) or replaced when
+    //     ShouldReplace says so; a replacement deferred to the restart leaves
+    //     the temporary file for it and marks the record deferred;
+    //     any other mode: the existing file stays and nothing is extracted;
+    //     a target that is a folder skips the record;
+    //  4. once installed (also when an existing file was kept): logs the
+    //     file unless flag 8, raises its shared count for flag 4, for flag 2
+    //     runs ""<SetupDir>\Regsvr32.exe" /s "<target>"" hidden, waits for it
+    //     and logs the file as registered unless flag 8 (a record whose
+    //     replacement was deferred is not registered now), and for flag 16
+    //     sets the attributes of field 6.
+    // A failed step skips the rest of the record without a message.
+    void Apply(const std::string& record) override;
+    // Deletes a logged file (RemoveInstalledFile).
+    void Remove(const std::string& item) override;
+
+    // Whether a replacement was deferred to the next restart.
+    bool RestartRequired() const { return replacer_.RestartRequired(); }
+
+private:
+    // Creates the target's folder; false when the record must be skipped.
+    bool MakeFolder(const std::string& folder);
+    // Puts the record's file in place; false when it is not installed.
+    bool Install(const FileRecord& file);
+    bool Extract(const std::string& source, const std::string& path);
+    void Register(const FileRecord& file);
+
+    InstallLog& log_;
+    ProgressDisplay& progress_;
+    SystemCalls& system_;
+    std::string setupDir_;
+    ArchiveReader archive_;
+    FileReplacer replacer_;
+    bool deferred_ = false;  // the current record's replacement waits for the restart
+};

@@ -1,0 +1,25 @@
+#include "FileRemoval.h"
+
+#include "SharedCount.h"
+#include "SystemCalls.h"
+
+bool RemoveInstalledFile(SystemCalls& system, const std::string& path) {
+    std::uint32_t error = system.DeleteFile(path);
+    if (error == syserr::kAccessDenied) {
+        const auto attributes = system.Attributes(path);
+        if (attributes && (*attributes & kAttributeReadOnly) && !(*attributes & kAttributeDirectory)) {
+            system.SetAttributes(path, *attributes & ~kAttributeReadOnly);
+            error = system.DeleteFile(path);
+        }
+    }
+    return error == syserr::kOk;
+}
+
+bool RemoveSharedFile(SystemCalls& system, const std::string& path) {
+    const std::optional<std::uint32_t> count = DecreaseSharedCount(system, path);
+    return count && *count == 0 && RemoveInstalledFile(system, path);
+}
+
+bool RemoveInstalledFolder(SystemCalls& system, const std::string& folder) {
+    return system.RemoveFolder(folder) == syserr::kOk;
+}

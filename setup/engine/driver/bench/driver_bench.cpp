@@ -1,0 +1,81 @@
+// The installation driver's benchmark program: one whole installation run
+// of a setup folder on the real system, the worker on its own thread
+// reporting to real progress bars of this (the UI) thread, as in setup.exe.
+// Prints the records, the wall time and the time beyond the mandated pause:
+//   records N seconds S pause P overhead_ms_per_record O
+// Run by run_driver_bench.py (make bench); the current folder must be the
+// setup folder, which holds setup.zip.
+//
+//   driver_bench.exe SETUP_FOLDER INSTALL_FOLDER
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "InstallRun.h"
+#include "InstallWorker.h"
+#include "SetupContext.h"
+#include "SystemFactsWin32.h"
+#include "Win32ProgressDisplay.h"
+#include "Win32SystemCalls.h"
+
+namespace {
+
+constexpr UINT kDone = WM_APP + 1;
+
+class Observer : public InstallObserver {
+public:
+    explicit Observer(DWORD thread) : thread_(thread) {}
+    void HidePage() override {}
+    void Done() override { PostThreadMessageA(thread_, kDone, 0, 0); }
+
+private:
+    DWORD thread_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: driver_bench SETUP_FOLDER INSTALL_FOLDER\n");
+        return 64;
+    }
+    try {
+        SystemFacts facts = ReadSystemFacts();
+        facts.programFile = std::string(argv[1]) + "\\setup.exe";
+        SetupContext context(facts);
+        context.SetAppDir(argv[2]);
+        int records = 0;
+        for (const char* section : kActionSections) records += context.RecordCount(section);
+
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
+        HWND page = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 80, nullptr, nullptr, nullptr, nullptr);
+        HWND overall = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, 0, 0, 300, 10, page, nullptr, nullptr, nullptr);
+        HWND section = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, 0, 20, 300, 10, page, nullptr, nullptr, nullptr);
+        HWND status = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 40, 300, 16, page, nullptr, nullptr, nullptr);
+        Win32SystemCalls system;
+        Win32ProgressDisplay progress(overall, section, status);
+        Observer observer(GetCurrentThreadId());
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's queue, before the worker posts
+
+        const auto start = std::chrono::steady_clock::now();
+        InstallWorker worker(context, system, progress, observer, WindowsVersion::Read());
+        worker.Start();
+        while (GetMessageA(&message, nullptr, 0, 0) > 0 && message.message != kDone) DispatchMessageA(&message);
+        worker.Join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        context.Close();
+
+        const double pause = records * kRecordPauseMs / 1000.0;
+        std::printf("records %d seconds %.3f pause %.3f overhead_ms_per_record %.3f\n", records, seconds, pause,
+                    records ? (seconds - pause) * 1000.0 / records : 0.0);
+        DestroyWindow(page);
+        return 0;
+    } catch (...) {
+        std::fprintf(stderr, "driver_bench: the setup folder could not be loaded\n");
+        return 1;
+    }
+}
