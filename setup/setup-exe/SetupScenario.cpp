@@ -88,33 +88,39 @@ std::string ClassOf(HWND window) {
 }  // namespace
 
 void IniText::Set(const std::string& section, const std::string& key, const std::string& value) {
-    auto s = std::find_if(sections_.begin(), sections_.end(), [&](const auto& e) { return e.first == section; });
-    if (s == sections_.end()) {
-        sections_.push_back({section, {}});
-        s = sections_.end() - 1;
-    }
-    for (auto& entry : s->second) {
-        if (entry.first == key) {
-            entry.second = value;
+    Keys& keys = Section(section);
+    for (Line& line : keys) {
+        if (!line.record && line.key == key) {
+            line.value = value;
             return;
         }
     }
-    s->second.push_back({key, value});
+    keys.push_back({key, value, false});
+}
+
+void IniText::AddRecord(const std::string& section, const std::string& record) {
+    Section(section).push_back({record, "", true});
 }
 
 void IniText::Remove(const std::string& section, const std::string& key) {
-    for (auto& s : sections_) {
-        if (s.first != section) continue;
-        s.second.erase(std::remove_if(s.second.begin(), s.second.end(), [&](const auto& e) { return e.first == key; }),
-                       s.second.end());
+    Keys& keys = Section(section);
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [&](const Line& l) { return !l.record && l.key == key; }),
+               keys.end());
+}
+
+IniText::Keys& IniText::Section(const std::string& name) {
+    for (auto& section : sections_) {
+        if (section.first == name) return section.second;
     }
+    sections_.push_back({name, {}});
+    return sections_.back().second;
 }
 
 std::string IniText::Text() const {
     std::string text;
     for (const auto& section : sections_) {
         text += "[" + section.first + "]\r\n";
-        for (const auto& entry : section.second) text += entry.first + "=" + entry.second + "\r\n";
+        for (const Line& line : section.second) text += line.record ? line.key + "\r\n" : line.key + "=" + line.value + "\r\n";
         text += "\r\n";
     }
     return text;

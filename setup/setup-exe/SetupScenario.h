@@ -24,11 +24,19 @@ public:
     void Set(const std::string& section, const std::string& key, const std::string& value);
     // Removes `key` from `section`; nothing when it is not there.
     void Remove(const std::string& section, const std::string& key);
+    // Adds a line that is a record, not a key (the action sections).
+    void AddRecord(const std::string& section, const std::string& record);
     // The file's text, CR LF line ends.
     std::string Text() const;
 
 private:
-    using Keys = std::vector<std::pair<std::string, std::string>>;
+    struct Line {
+        std::string key;
+        std::string value;
+        bool record;  // written as the key alone
+    };
+    using Keys = std::vector<Line>;
+    Keys& Section(const std::string& name);
     std::vector<std::pair<std::string, Keys>> sections_;
 };
 

@@ -462,6 +462,8 @@ TEST_F(SetupExe, ExpressSetupShowsOnlyTheProcessPage) {
     EarlierInstallation earlier;
     scenario_.Script().Set("SETUP_INFO", "SetupType", "1");
     scenario_.Script().Set("SETUP_INFO", "EnableUninstaller", "Yes");
+    scenario_.Script().Set("SETUP_INFO", "DefaultInstallationPath", "%SetupDir%\\Installed");
+    scenario_.Script().AddRecord("APPLICATION_FOLDERS", "%AppDir%");
     scenario_.Script().Set("SETUP_INFO", "TestReinstall", "Yes");
     scenario_.Script().Set("SETUP_INFO", "TestReinstallRegKey", kEarlierKey);
     scenario_.Script().Set("SYSTEM_REQUIREMENTS", "AnyWindows", "No");
@@ -482,6 +484,26 @@ TEST_F(SetupExe, ExpressSetupShowsOnlyTheProcessPage) {
     EXPECT_EQ(scenario_.ExitCode(30000), 0u)
         << "no reinstall question, requirements message or minute-long splash held it up: "
         << DescribeWindows(scenario_.Program());
+    EXPECT_NE(GetFileAttributesA(scenario_.File("Installed\\setup.log").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the log is written at the end";
+}
+
+TEST_F(SetupExe, ALogThatCannotBeWrittenIsReportedWithExitCodeMinusOne) {
+    EarlierInstallation earlier;  // removes the uninstall entry the run makes
+    // An installation folder below a file can never be made.
+    scenario_.Script().Set("SETUP_INFO", "SetupType", "1");
+    scenario_.Script().Set("SETUP_INFO", "EnableUninstaller", "Yes");
+    scenario_.Script().Set("SETUP_INFO", "DefaultInstallationPath", "%SetupDir%\\setup.zip\\Installed");
+    Start();
+    // After the process page, once the wizard has ended.
+    ASSERT_TRUE(WaitForWindow(scenario_.Program(), "Error", 30000)) << DescribeWindows(scenario_.Program());
+    const std::optional<MessageBoxInfo> box = Box();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, "Error");
+    EXPECT_EQ(box->text, "The disk is full: \"" + scenario_.Folder() + "\\setup.zip\\Installed\\setup.log\"");
+    EXPECT_EQ(IconOf(box->hwnd), BoxIcon::Warning);
+    AnswerOk(*box);
+    EXPECT_EQ(scenario_.ExitCode(), kExitFailure);
 }
 
 // ---- Final actions ----------------------------------------------------------------
