@@ -506,6 +506,21 @@ TEST_F(SetupExe, ALogThatCannotBeWrittenIsReportedWithExitCodeMinusOne) {
     EXPECT_EQ(scenario_.ExitCode(), kExitFailure);
 }
 
+TEST_F(SetupExe, ARequiredRestartIsAskedForAndNoEndsWithoutIt) {
+    // Never Yes here: the restart would end every program of the test prefix.
+    scenario_.Script().Set("SETUP_INFO", "SetupType", "1");
+    scenario_.Script().Set("SETUP_INFO", "ForceRestart", "Yes");
+    Start();
+    ASSERT_TRUE(WaitForWindow(scenario_.Program(), "Restart", 30000)) << DescribeWindows(scenario_.Program());
+    const std::optional<MessageBoxInfo> box = Box();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Setup must restart Windows. Restart now?");
+    EXPECT_EQ(IconOf(box->hwnd), BoxIcon::Question);
+    EXPECT_TRUE(Control(box->hwnd, IDYES));
+    ASSERT_TRUE(Click(Control(box->hwnd, IDNO)));
+    EXPECT_EQ(scenario_.ExitCode(), 0u);
+}
+
 // ---- Final actions ----------------------------------------------------------------
 
 // The finish page with both boxes ticked: the readme opens first, the
