@@ -1,5 +1,5 @@
 // setup_screenshots OUTDIR: runs setup.exe over Zentrik's own setup folder
-// and saves what a user meets as OUTDIR\<name>.bmp: the reinstall question,
+// (as an imitation run, so nothing is installed) and saves what a user meets as OUTDIR\<name>.bmp: the reinstall question,
 // the splash, the background with the first page over it, and every page
 // up to the end.  Needs an X display for Wine.
 #include <cctype>
@@ -25,6 +25,9 @@ void Shoot(HWND window, const std::string& name) {
     const std::string path = outDir + "\\" + name + ".bmp";
     if (SaveScreenshot(window, path)) {
         std::printf("%s\n", path.c_str());
+    } else if (window && !IsWindowVisible(window)) {
+        // The process page of a short run may be gone before its picture.
+        std::printf("%s: gone before its picture was taken\n", name.c_str());
     } else {
         Fail("could not save " + path);
     }
@@ -68,7 +71,8 @@ int main(int argc, char** argv) {
         CopyFileA((WindowsPath(ZENTRIK_SETUP_FOLDER) + "\\" + name).c_str(), scenario.File(name).c_str(), FALSE);
     }
     const EarlierInstallation earlier;
-    if (!scenario.Start()) {
+    // An imitation run: the pages all show, but nothing lands in the prefix.
+    if (!scenario.Start("-i")) {
         Fail("setup.exe did not start");
         return 1;
     }
