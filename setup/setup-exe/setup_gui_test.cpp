@@ -13,6 +13,7 @@
 #include "Background.h"
 #include "RecordedRuns.h"
 #include "SetupScenario.h"
+#include "SolidBmp.h"
 
 namespace {
 
@@ -92,28 +93,6 @@ BoxIcon IconOf(HWND box) {
         if (CountPixels(icon, sign.colour, 30) > 40) return sign.icon;
     }
     return BoxIcon::None;
-}
-
-// A picture of `width` x `height` pixels, all red, as a 24-bit BMP file.
-std::string RedBmp(int width, int height) {
-    const int row = (width * 3 + 3) & ~3;
-    std::string b(54 + row * height, '\0');
-    auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) b[54 + y * row + x * 3 + 2] = static_cast<char>(0xFF);
-    }
-    return b;
 }
 
 class SetupExe : public testing::Test {
@@ -340,7 +319,7 @@ TEST_F(SetupExe, RequirementsWarnOrEndOnAnUnsupportedSystemOnly) {
 // ---- Splash and background -------------------------------------------------------
 
 TEST_F(SetupExe, TheSplashStandsInTheMiddleForTwoSecondsThenTheWizardStarts) {
-    TestFolder::WriteBytes(scenario_.File("splash.bmp"), RedBmp(200, 100));
+    TestFolder::WriteBytes(scenario_.File("splash.bmp"), SolidBmp(200, 100, 255, 0, 0));
     scenario_.Script().Set("DIALOGS", "SplashWindow", "Yes");
     scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Pathname", "%SetupDir%\\splash.bmp");
     scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Duration", "0");
@@ -468,7 +447,7 @@ TEST_F(SetupExe, ExpressSetupShowsOnlyTheProcessPage) {
     scenario_.Script().Set("SETUP_INFO", "TestReinstallRegKey", kEarlierKey);
     scenario_.Script().Set("SYSTEM_REQUIREMENTS", "AnyWindows", "No");
     scenario_.Script().Set("DIALOGS", "SplashWindow", "Yes");
-    TestFolder::WriteBytes(scenario_.File("splash.bmp"), RedBmp(200, 100));
+    TestFolder::WriteBytes(scenario_.File("splash.bmp"), SolidBmp(200, 100, 255, 0, 0));
     scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Pathname", "%SetupDir%\\splash.bmp");
     scenario_.Script().Set("SPLASH_WINDOW", "Bitmap_Duration", "60");
     scenario_.Script().Set("DIALOGS", "SetupWindow", "Yes");
