@@ -42,6 +42,16 @@ std::string DisplayText(const RemovedItem& item) {
     return root ? root + ("\\" + item.line.substr(comma + 1)) : item.line;
 }
 
+bool ScheduleDeletionAtRestart(SystemCalls& system, const WindowsVersion& version, const std::string& windowsFolder,
+                               const std::string& path, bool folder) {
+    if (version.IsNT()) return system.MoveFile(path, "", kMoveDelayUntilReboot) == syserr::kOk;
+    if (version.platform == WindowsVersion::kWindows9x && !folder && !windowsFolder.empty()) {
+        return system.RewriteFile(JoinPath(windowsFolder, kWinInitName),
+                                  [&](const std::string& content) { return AddWinInitRename(content, "", path); });
+    }
+    return false;
+}
+
 Removal::Removal(const UninstallLog& log, SystemCalls& system, RemovalSettings settings)
     : log_(log), system_(system), settings_(std::move(settings)) {
     for (const std::string& file : settings_.deferredFiles) deferred_.insert(FolderKey(file));
@@ -133,7 +143,7 @@ ItemOutcome Removal::RemoveFile(const std::string& path) {
     if (!attributes) return ItemOutcome::kAbsent;
     // A file line that names a folder is nothing a file record installed.
     if (*attributes & kAttributeDirectory) return ItemOutcome::kSkipped;
-    if ((error == syserr::kAccessDenied || error == syserr::kSharingViolation) && ScheduleDeletion(path, false)) {
+    if ((error == syserr::kAccessDenied || error == syserr::kSharingViolation) && ScheduleAtRestart(path, false)) {
         atRestart_.insert(FolderKey(path));
         return ItemOutcome::kAtRestart;
     }
@@ -153,7 +163,7 @@ ItemOutcome Removal::RemoveFolder(RemovalSection section, const std::string& pat
         }
         // Empty but refused (some program's current folder), or holding only
         // what goes at the restart: the folder can go then too.
-        if (ScheduleDeletion(path, true)) {
+        if (ScheduleAtRestart(path, true)) {
             atRestart_.insert(FolderKey(path));
             return ItemOutcome::kAtRestart;
         }
@@ -164,13 +174,8 @@ ItemOutcome Removal::RemoveFolder(RemovalSection section, const std::string& pat
     return section == RemovalSection::kAppFolders ? ItemOutcome::kKept : ItemOutcome::kStayed;
 }
 
-bool Removal::ScheduleDeletion(const std::string& path, bool folder) {
-    if (settings_.version.IsNT()) return system_.MoveFile(path, "", kMoveDelayUntilReboot) == syserr::kOk;
-    if (settings_.version.platform == WindowsVersion::kWindows9x && !folder && !settings_.windowsFolder.empty()) {
-        return system_.RewriteFile(JoinPath(settings_.windowsFolder, kWinInitName),
-                                   [&](const std::string& content) { return AddWinInitRename(content, "", path); });
-    }
-    return false;
+bool Removal::ScheduleAtRestart(const std::string& path, bool folder) {
+    return ScheduleDeletionAtRestart(system_, settings_.version, settings_.windowsFolder, path, folder);
 }
 
 bool Removal::IsDeferred(const std::string& path) const { return deferred_.count(FolderKey(path)) > 0; }

@@ -60,12 +60,19 @@ public:
     virtual void OnItem(const RemovedItem& /*item*/) {}
 };
 
+// Schedules the deletion of `path` (a file, or an empty folder) for the next
+// restart, as `version` allows: a delayed move on NT, a "NUL=" entry in the
+// [Rename] section of WinInit.ini in `windowsFolder` on Windows 95, 98 and
+// ME, which cannot remove a folder at a restart.  False when it cannot be
+// scheduled.
+bool ScheduleDeletionAtRestart(SystemCalls& system, const WindowsVersion& version, const std::string& windowsFolder,
+                               const std::string& path, bool folder);
+
 struct RemovalSettings {
     // Folders a folder line must never name (drive roots always).
     ProtectedFolders protectedFolders;
-    // How deletions at the next restart are scheduled: delayed moves on NT,
-    // "NUL=" entries of WinInit.ini in `windowsFolder` on Windows 95, 98 and
-    // ME (which cannot remove folders at a restart).
+    // How deletions at the next restart are scheduled
+    // (ScheduleDeletionAtRestart).
     WindowsVersion version;
     std::string windowsFolder;
     // setup.log itself, where a shared file's line is taken out once its
@@ -110,8 +117,7 @@ private:
     ItemOutcome RemoveCountedFile(RemovalSection section, const std::string& line);
     ItemOutcome RemoveFile(const std::string& path);
     ItemOutcome RemoveFolder(RemovalSection section, const std::string& path, bool finishing);
-    // Schedules the deletion of a file or an empty folder for the restart.
-    bool ScheduleDeletion(const std::string& path, bool folder);
+    bool ScheduleAtRestart(const std::string& path, bool folder);
     bool IsDeferred(const std::string& path) const;
     // Whether the folder holds only things waiting for Finish or the
     // restart; none when it holds other things too.  The value says whether

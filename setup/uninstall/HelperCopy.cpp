@@ -1,0 +1,93 @@
+#include "HelperCopy.h"
+
+#include <windows.h>
+
+namespace {
+
+HANDLE HandleFrom(std::uint64_t value) { return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(value)); }
+std::uint64_t ValueOf(HANDLE handle) { return static_cast<std::uint64_t>(reinterpret_cast<UINT_PTR>(handle)); }
+
+std::string TempFolder() {
+    char folder[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    return length == 0 || length > MAX_PATH ? std::string() : std::string(folder, length);
+}
+
+}  // namespace
+
+std::optional<HelperProcess> HelperProcess::Start(const std::string& program, bool silent) {
+    const std::string temp = TempFolder();
+    char copy[MAX_PATH] = {};
+    if (temp.empty() || temp.size() > MAX_PATH - 14 || !GetTempFileNameA(temp.c_str(), "uns", 0, copy))
+        return std::nullopt;
+    if (!CopyFileA(program.c_str(), copy, FALSE)) {
+        DeleteFileA(copy);
+        return std::nullopt;
+    }
+
+    // Both handles are inherited by the helper only: the pipe's read end
+    // stays here, and the process handle is a copy made for it.
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    HANDLE self = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+        DeleteFileA(copy);
+        return std::nullopt;
+    }
+    win::ObjectHandle resultPipe(readEnd), helperEnd(writeEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE,
+                         0)) {
+        DeleteFileA(copy);
+        return std::nullopt;
+    }
+    win::ObjectHandle ownProcess(self);
+
+    UninstallArgs args;
+    args.silent = silent;
+    args.original = program;
+    args.originalProcess = ValueOf(self);
+    args.resultPipe = ValueOf(writeEnd);
+    std::string commandLine = HelperCommandLine(copy, args);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessA(copy, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, temp.c_str(), &startup,
+                        &started)) {
+        DeleteFileA(copy);
+        return std::nullopt;
+    }
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    // Our answer to the question made us the foreground program: let the
+    // helper's windows come to the front in our place.
+    AllowSetForegroundWindow(started.dwProcessId);
+    // Only the helper holds the write end now, so the pipe breaks when it ends.
+    return HelperProcess(std::move(resultPipe));
+}
+
+int HelperProcess::WaitForResult() {
+    std::int32_t code = 0;
+    DWORD read = 0;
+    if (!ReadFile(resultPipe_.get(), &code, sizeof code, &read, nullptr) || read != sizeof code)
+        return static_cast<int>(UninstallExit::kNoResult);
+    return code;
+}
+
+OriginalProcess::OriginalProcess(const UninstallArgs& args)
+    : process_(HandleFrom(args.originalProcess)), resultPipe_(HandleFrom(args.resultPipe)) {
+    SetHandleInformation(process_.get(), HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(resultPipe_.get(), HANDLE_FLAG_INHERIT, 0);
+}
+
+void OriginalProcess::Report(UninstallExit code) {
+    if (!resultPipe_) return;
+    const std::int32_t value = static_cast<std::int32_t>(code);
+    DWORD written = 0;
+    WriteFile(resultPipe_.get(), &value, sizeof value, &written, nullptr);
+    resultPipe_.Reset();
+}
+
+bool OriginalProcess::WaitForEnd(std::uint32_t timeoutMs) {
+    return process_ && WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0;
+}
