@@ -59,7 +59,8 @@ protected:
             {"APPFILES", {App("Data\\Read only.txt"), App("Data\\corenogap.gif"), App("uninstall.exe"),
                           App("Zentrik.exe"), App("setup.log")}},
             {"APPDIR", {App("Data"), app_}},
-            {"REGENTRY", {"HKCU," + key_.Sub("Zentrik\\Settings"), "HKCU," + key_.Sub("Zentrik"), "HKCU," + key_.Name()}},
+            {"REGENTRY",
+             {"HKCU," + key_.Sub("Zentrik\\Settings"), "HKCU," + key_.Sub("Zentrik"), "HKCU," + key_.Name()}},
         });
     }
 

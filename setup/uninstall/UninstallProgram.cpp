@@ -146,7 +146,12 @@ int RunRemoval(const SystemFacts& facts, const WindowsVersion& version, const Un
             if (shown) {
                 thread::Thread worker(&work);
                 worker.Start();
-                window.RunUntilDone();
+                try {
+                    window.RunUntilDone();
+                } catch (...) {
+                    worker.Join();  // the work lives on this stack
+                    throw;
+                }
                 worker.Join();
             } else {
                 work.Run();
@@ -158,6 +163,14 @@ int RunRemoval(const SystemFacts& facts, const WindowsVersion& version, const Un
     if (job.silent && code != UninstallExit::kRemoved)
         WriteReport(system, facts, SilentReport(job.texts.ProductName(), code, &removal));
     return static_cast<int>(code);
+}
+
+// The long form of a path that exists ("C:\\PROGRA~1" becomes
+// "C:\\Program Files"); the path itself when it has none.
+std::string LongName(const std::string& path) {
+    char name[MAX_PATH] = {};
+    const DWORD length = GetLongPathNameA(path.c_str(), name, sizeof name);
+    return length == 0 || length >= sizeof name ? path : std::string(name, length);
 }
 
 // Reads the log beside `program`; false (after telling the user or writing
@@ -205,9 +218,13 @@ int RunHelper(const UninstallArgs& args, const SystemFacts& facts, const Windows
 }  // namespace
 
 int RunUninstaller(const char* commandLine) {
-    const UninstallArgs args = ParseUninstallArgs(commandLine ? commandLine : "");
+    UninstallArgs args = ParseUninstallArgs(commandLine ? commandLine : "");
     const WindowsVersion version = WindowsVersion::Read();
-    const SystemFacts facts = ReadSystemFacts(version);
+    SystemFacts facts = ReadSystemFacts(version);
+    // The log names the uninstaller by its long name; started by a short
+    // one, it must still know its own file among the log's.
+    facts.programFile = LongName(facts.programFile);
+    if (args.IsHelper()) args.original = LongName(args.original);
     // No folder of the installation may stay this process's current folder
     // (started from the reinstall question it is the installation folder),
     // or that folder could not be removed while the process runs.

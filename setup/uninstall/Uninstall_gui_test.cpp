@@ -162,6 +162,14 @@ protected:
         ASSERT_TRUE(program_.Start(App("uninstall.exe"), args)) << "error " << GetLastError();
     }
 
+    // Starts the uninstaller as a user does and answers its question with Yes.
+    void StartAndAnswerYes() {
+        Start("");
+        HWND confirmation = Confirmation(Title());
+        ASSERT_NE(confirmation, nullptr);
+        ASSERT_TRUE(Click(ControlByText(confirmation, "&Yes")));
+    }
+
     HWND Confirmation(const std::string& caption) {
         HWND window = WaitForWindow(program_, caption);
         EXPECT_NE(window, nullptr) << DescribeWindows(program_);
@@ -270,7 +278,8 @@ TEST_F(UninstallGui, SpeaksTheLanguageOfTheLog) {
     Start("");
     HWND confirmation = Confirmation(product_ + " deinstallieren");
     ASSERT_NE(confirmation, nullptr);
-    EXPECT_EQ(Message(confirmation), "M\xF6" "chten Sie " + product_ + " mit allen Komponenten von Ihrem Computer entfernen?");
+    EXPECT_EQ(Message(confirmation),
+              "M\xF6" "chten Sie " + product_ + " mit allen Komponenten von Ihrem Computer entfernen?");
     ASSERT_NE(ControlByText(confirmation, "&Nein"), nullptr);
     Screenshot(confirmation, "confirmation-german");
     ASSERT_TRUE(Click(ControlByText(confirmation, "&Ja")));
@@ -304,10 +313,7 @@ TEST_F(UninstallGui, ALongQuestionWithALineBreakFitsItsWindow) {
 
 TEST_F(UninstallGui, WhatStayedIsListed) {
     TestFolder::WriteBytes(App("Data\\my design.txt"), "the user's");
-    Start("");
-    HWND confirmation = Confirmation(Title());
-    ASSERT_NE(confirmation, nullptr);
-    ASSERT_TRUE(Click(ControlByText(confirmation, "&Yes")));
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswerYes());
     HWND end = EndWindow(Title());
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(Message(end), product_ +
@@ -327,10 +333,7 @@ TEST_F(UninstallGui, WhatStayedIsListed) {
 TEST_F(UninstallGui, AFileInUseGoesAtTheRestartAndTheEndMessageSaysSo) {
     win::FileHandle held = Hold(App("Zentrik.exe"), 0);
     ASSERT_TRUE(held);
-    Start("");
-    HWND confirmation = Confirmation(Title());
-    ASSERT_NE(confirmation, nullptr);
-    ASSERT_TRUE(Click(ControlByText(confirmation, "&Yes")));
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswerYes());
     HWND end = EndWindow(Title());
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(Message(end), product_ + " was removed from your computer.\r\n\r\n"
@@ -350,10 +353,7 @@ TEST_F(UninstallGui, TheProgramToRunFirstRunsBeforeAnythingGoes) {
     const std::string flag = folder_.Name() + "\\go";
     WriteLog("English.dat",
              {"BeforeUninstall=" + WindowsPath(WAIT_FOR_FILE_EXE) + ",\"" + flag + "\"," + folder_.Name() + ",1,0,0,"});
-    Start("");
-    HWND confirmation = Confirmation(Title());
-    ASSERT_NE(confirmation, nullptr);
-    ASSERT_TRUE(Click(ControlByText(confirmation, "&Yes")));
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswerYes());
     HWND progress = WaitForAnyWindow(Title(), [](HWND w) { return IsShown(Control(w, IDC_UNINSTALL_PROGRESS)); });
     ASSERT_NE(progress, nullptr);
     ExpectWithin(progress);
@@ -406,11 +406,18 @@ TEST_F(UninstallGui, TheSilentSwitchAnswersWithItsExitCode) {
         }
         c.scene(app_);
         Start("/s");
-        EXPECT_EQ(program_.Wait(kEndMs), c.code);
-        EXPECT_EQ(WaitForAnyWindow(Title(), [](HWND) { return true; }, 0), nullptr) << "no window";
+        bool windowSeen = false;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                windowSeen = windowSeen || WaitForAnyWindow(Title(), [](HWND) { return true; }, 0) ||
+                             WaitForMessageBox(program_, 0);
+                return !program_.Running() && !HelperCopiesRun();
+            },
+            kEndMs));
+        EXPECT_FALSE(windowSeen);
+        EXPECT_EQ(program_.Wait(0), c.code);
         if (c.appGone) {
             EXPECT_TRUE(AppGone());
-            EXPECT_TRUE(WaitUntil([&] { return !HelperCopiesRun(); }, kEndMs));
             EXPECT_FALSE(fs::exists(ReportPath())) << "nothing to report";
             continue;
         }
@@ -421,7 +428,6 @@ TEST_F(UninstallGui, TheSilentSwitchAnswersWithItsExitCode) {
             line.replace(line.find("<app>"), 5, app_);
             EXPECT_NE(Report().find(line + "\r\n"), std::string::npos) << Report();
         }
-        EXPECT_TRUE(WaitUntil([&] { return !HelperCopiesRun(); }, kEndMs));
         if (c.code == 2) {
             EXPECT_TRUE(fs::exists(App("Zentrik.exe")) && key_.Exists(key_.Sub("Zentrik"))) << "nothing touched";
         } else {
@@ -443,6 +449,28 @@ TEST_F(UninstallGui, SilentlyAFileInUseAnswers4AndWaitsForTheRestart) {
     EXPECT_EQ(moves[0].first, "\\??\\" + App("Data\\corenogap.gif"));
     EXPECT_EQ(moves[1].first, "\\??\\" + App("Data"));
     EXPECT_EQ(moves[2].first, "\\??\\" + app_);
+}
+
+TEST_F(UninstallGui, WithoutATemporaryFolderItRemovesByItselfAndLeavesItsOwnFileToTheRestart) {
+    // No copy can be made where the temporary folder does not exist.
+    char temp[MAX_PATH] = "", tmp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TEMP", temp, sizeof temp);
+    GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+    const std::string nowhere = folder_.Name() + "\\missing\\";
+    SetEnvironmentVariableA("TEMP", nowhere.c_str());
+    SetEnvironmentVariableA("TMP", nowhere.c_str());
+    Start("/s");
+    SetEnvironmentVariableA("TEMP", temp);
+    SetEnvironmentVariableA("TMP", tmp);
+    EXPECT_EQ(program_.Wait(kEndMs), 4u);
+    EXPECT_FALSE(HelperCopiesRun());
+    EXPECT_FALSE(fs::exists(App("Zentrik.exe")));
+    EXPECT_FALSE(fs::exists(App("setup.log")));
+    EXPECT_FALSE(key_.Exists(key_.Name()));
+    const auto moves = PendingMovesIn(system_, app_);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].first, "\\??\\" + App("uninstall.exe"));
+    EXPECT_EQ(moves[1].first, "\\??\\" + app_);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ struct ZentrikInstallation {
     static constexpr const char* kLog = "C:\\Program Files\\Zentrik\\setup.log";
     static constexpr const char* kPicture = "C:\\Program Files\\Zentrik\\Data\\corenogap.gif";
     static constexpr const char* kGroup = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\Zentrik";
-    static constexpr const char* kLink = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\Zentrik\\Zentrik.lnk";
+    static constexpr const char* kLink =
+        "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\Zentrik\\Zentrik.lnk";
     static constexpr const char* kMakerFolder = "C:\\Program Files\\Common Files\\Maker";
     static constexpr const char* kSharedOnce = "C:\\Program Files\\Common Files\\Maker\\once.dll";   // count 1
     static constexpr const char* kSharedTwice = "C:\\Program Files\\Common Files\\Maker\\twice.dll"; // count 2

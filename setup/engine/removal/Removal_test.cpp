@@ -100,7 +100,8 @@ TEST(Removal, RemovesEverySectionInOrderAndKeepsWhatOthersUse) {
     EXPECT_EQ(observer.events[9], "stage 1") << "after the eight keys";
     EXPECT_EQ(observer.events[18], "stage 2") << "after the eight files";
 
-    EXPECT_EQ(system.KeyNames(), (Lines{"HKLM\\SOFTWARE", "HKLM\\SOFTWARE\\Microsoft", "HKLM\\SOFTWARE\\Microsoft\\Windows",
+    EXPECT_EQ(system.KeyNames(), (Lines{"HKLM\\SOFTWARE", "HKLM\\SOFTWARE\\Microsoft",
+                                        "HKLM\\SOFTWARE\\Microsoft\\Windows",
                                         "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
                                         "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                                         "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}));
@@ -183,7 +184,8 @@ TEST(Removal, AKeyWithSubkeysOfItsOwnStaysAndIsListedByItsRootsName) {
     EXPECT_FALSE(system.HasKey(kHkcr, "Zentrik.Design")) << "subkeys logged before their parents go first";
     EXPECT_FALSE(system.HasKey(kHklm, Z::kUninstallKey)) << "the product leaves the list of installed programs";
     EXPECT_TRUE(system.HasKey(kHklm, std::string(Z::kProductKey) + "\\Settings"));
-    EXPECT_EQ(removal.Stayed(), (Lines{"HKEY_LOCAL_MACHINE\\Software\\Maker\\Zentrik", "HKEY_LOCAL_MACHINE\\Software\\Maker"}));
+    EXPECT_EQ(removal.Stayed(),
+              (Lines{"HKEY_LOCAL_MACHINE\\Software\\Maker\\Zentrik", "HKEY_LOCAL_MACHINE\\Software\\Maker"}));
 }
 
 TEST(Removal, NeverTouchesALineItDoesNotTrust) {
@@ -290,7 +292,8 @@ TEST(Removal, TheUninstallerAndItsLogGoLastWithTheFoldersHoldingThem) {
     removal.Finish();
     EXPECT_EQ(system.FilePaths(), Lines{Z::kSharedTwice});
     EXPECT_FALSE(system.HasFolder(Z::kAppDir));
-    for (const char* path : {Z::kUninstaller, Z::kLog, Z::kAppDir}) EXPECT_EQ(OutcomeOf(removal, path), ItemOutcome::kRemoved);
+    for (const char* path : {Z::kUninstaller, Z::kLog, Z::kAppDir})
+        EXPECT_EQ(OutcomeOf(removal, path), ItemOutcome::kRemoved);
     EXPECT_EQ(ExitFor(removal), UninstallExit::kRemoved);
 }
 
@@ -334,8 +337,9 @@ TEST(Removal, FilesInUseGoAtTheRestartAndTakeTheirFoldersAlong) {
         removal.Run(nullptr);
         removal.Finish();
         EXPECT_EQ(removal.AtRestart(), (Lines{Z::kSharedOnce, Z::kPicture, Z::kData, Z::kAppDir}));
-        EXPECT_EQ(system.PendingMoves(), (std::vector<std::pair<std::string, std::string>>{
-                                             {Z::kSharedOnce, ""}, {Z::kPicture, ""}, {Z::kData, ""}, {Z::kAppDir, ""}}));
+        using Moves = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(system.PendingMoves(),
+                  (Moves{{Z::kSharedOnce, ""}, {Z::kPicture, ""}, {Z::kData, ""}, {Z::kAppDir, ""}}));
         EXPECT_TRUE(removal.Stayed().empty());
         EXPECT_EQ(ExitFor(removal), UninstallExit::kAtRestart);
         EXPECT_EQ(system.FindFile(Z::kUninstaller), nullptr);
@@ -369,7 +373,8 @@ TEST(Removal, ReportsWhatCouldNotBeRemoved) {
     const UninstallLog log = LogOn(system);
     Removal removal(log, system, SettingsFor(system));
     removal.Run(nullptr);
-    EXPECT_EQ(removal.Stayed(), (Lines{"HKEY_CLASSES_ROOT\\Zentrik.Design", Z::kPicture, Z::kExe, Z::kData, Z::kAppDir}));
+    EXPECT_EQ(removal.Stayed(),
+              (Lines{"HKEY_CLASSES_ROOT\\Zentrik.Design", Z::kPicture, Z::kExe, Z::kData, Z::kAppDir}));
     EXPECT_TRUE(removal.AtRestart().empty());
     EXPECT_EQ(system.FindFile(Z::kLink), nullptr) << "the rest went";
 }

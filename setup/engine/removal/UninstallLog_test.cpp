@@ -22,7 +22,8 @@ TEST(ParseUninstallLog, ReadsPlainAndEncodedLogsAlike) {
         EXPECT_EQ(log->CommonValue("Confirm"), std::nullopt);
         EXPECT_EQ(log->BeforeUninstall(), "C:\\Program Files\\Zentrik\\Zentrik.exe,/cleanup,,1,0,0,");
         EXPECT_EQ(log->Items(RemovalSection::kSharedFiles), (Lines{Z::kSharedTwice, Z::kSharedOnce}));
-        EXPECT_EQ(log->Items(RemovalSection::kAppFiles), (Lines{Z::kLink, Z::kPicture, Z::kUninstaller, Z::kExe, Z::kLog}));
+        EXPECT_EQ(log->Items(RemovalSection::kAppFiles),
+                  (Lines{Z::kLink, Z::kPicture, Z::kUninstaller, Z::kExe, Z::kLog}));
         EXPECT_EQ(log->Items(RemovalSection::kAppDir), (Lines{Z::kData, Z::kAppDir}));
         EXPECT_EQ(log->Items(RemovalSection::kRegEntry).front(), std::string("HKLM,") + Z::kUninstallKey);
         EXPECT_EQ(log->ItemCount(), 2u + 1 + 5 + 2 + 2 + 8);

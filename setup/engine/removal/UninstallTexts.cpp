@@ -14,8 +14,10 @@ UninstallTexts UninstallTexts::FromLog(const UninstallLog& log, const std::strin
     UninstallTexts texts = English(name.empty() ? fallbackName : name);
     for (const UninstallTextSpec& spec : kUninstallTexts) {
         const std::optional<std::string> value = log.CommonValue(spec.key);
-        if (value && !value->empty())
-            texts.texts_[static_cast<std::size_t>(spec.id)] = ReplaceAll(*value, kProductNameVariable, texts.productName_);
+        if (value && !value->empty()) {
+            texts.texts_[static_cast<std::size_t>(spec.id)] =
+                ReplaceAll(*value, kProductNameVariable, texts.productName_);
+        }
     }
     return texts;
 }
