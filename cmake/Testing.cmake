@@ -12,7 +12,12 @@ if(CMAKE_CROSSCOMPILING AND WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   # Windows test programs run under Wine, in a prefix of this build's own
   # (never the user's ~/.wine).  The build creates it; the wrapper script
   # sets the environment and is CTest's emulator for every Windows program.
-  find_program(WINE_PROGRAM wine REQUIRED)
+  # The 64-bit loader itself, not the "wine" wrapper: once 32-bit Wine is
+  # installed (for the i686 checks) the wrapper picks the 32-bit loader,
+  # which here runs only under emulation.
+  find_program(WINE64_PROGRAM wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(WINE64_PROGRAM wine64 REQUIRED)
+  set(WINE_PROGRAM ${WINE64_PROGRAM})
   find_program(WINESERVER_PROGRAM wineserver REQUIRED)
   set(ZENTRIK_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
