@@ -7,6 +7,25 @@ namespace {
 HANDLE HandleFrom(std::uint64_t value) { return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(value)); }
 std::uint64_t ValueOf(HANDLE handle) { return static_cast<std::uint64_t>(reinterpret_cast<UINT_PTR>(handle)); }
 
+// `handle` made uninheritable, for every system (Windows 95 has no
+// SetHandleInformation): a copy that is not inherited replaces it.
+HANDLE NotInherited(HANDLE handle) {
+    HANDLE copy = nullptr;
+    if (!handle || !DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE,
+                                    DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE))
+        return handle;
+    return copy;
+}
+
+// Lets the helper's windows come to the front in place of ours; Windows 95
+// and NT 4 have no such call (and need none).
+void AllowForeground(DWORD processId) {
+    using Allow = BOOL(WINAPI*)(DWORD);
+    HMODULE user = GetModuleHandleA("user32.dll");
+    FARPROC allow = user ? GetProcAddress(user, "AllowSetForegroundWindow") : nullptr;
+    if (allow) reinterpret_cast<Allow>(reinterpret_cast<void*>(allow))(processId);
+}
+
 std::string TempFolder() {
     char folder[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathA(sizeof folder, folder);
@@ -34,8 +53,7 @@ std::optional<HelperProcess> HelperProcess::Start(const std::string& program, bo
         DeleteFileA(copy);
         return std::nullopt;
     }
-    win::ObjectHandle resultPipe(readEnd), helperEnd(writeEnd);
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    win::ObjectHandle resultPipe(NotInherited(readEnd)), helperEnd(writeEnd);
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE,
                          0)) {
         DeleteFileA(copy);
@@ -59,9 +77,8 @@ std::optional<HelperProcess> HelperProcess::Start(const std::string& program, bo
     }
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
-    // Our answer to the question made us the foreground program: let the
-    // helper's windows come to the front in our place.
-    AllowSetForegroundWindow(started.dwProcessId);
+    // Our answer to the question made us the foreground program.
+    AllowForeground(started.dwProcessId);
     // Only the helper holds the write end now, so the pipe breaks when it ends.
     return HelperProcess(std::move(resultPipe));
 }
@@ -75,10 +92,8 @@ int HelperProcess::WaitForResult() {
 }
 
 OriginalProcess::OriginalProcess(const UninstallArgs& args)
-    : process_(HandleFrom(args.originalProcess)), resultPipe_(HandleFrom(args.resultPipe)) {
-    SetHandleInformation(process_.get(), HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(resultPipe_.get(), HANDLE_FLAG_INHERIT, 0);
-}
+    : process_(NotInherited(HandleFrom(args.originalProcess))),
+      resultPipe_(NotInherited(HandleFrom(args.resultPipe))) {}
 
 void OriginalProcess::Report(UninstallExit code) {
     if (!resultPipe_) return;

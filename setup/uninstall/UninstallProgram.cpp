@@ -167,9 +167,15 @@ int RunRemoval(const SystemFacts& facts, const WindowsVersion& version, const Un
 
 // The long form of a path that exists ("C:\\PROGRA~1" becomes
 // "C:\\Program Files"); the path itself when it has none.
+// Windows 95 and NT 4 have no GetLongPathNameA (and their paths are as
+// given).
 std::string LongName(const std::string& path) {
+    using GetLongPathName = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    FARPROC found = kernel ? GetProcAddress(kernel, "GetLongPathNameA") : nullptr;
     char name[MAX_PATH] = {};
-    const DWORD length = GetLongPathNameA(path.c_str(), name, sizeof name);
+    const DWORD length =
+        found ? reinterpret_cast<GetLongPathName>(reinterpret_cast<void*>(found))(path.c_str(), name, sizeof name) : 0;
     return length == 0 || length >= sizeof name ? path : std::string(name, length);
 }
 

@@ -14,6 +14,7 @@
 // CR LF line break.
 
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -5,6 +5,7 @@
 // for the product name of the "Application_Name=" line.
 
 #include <array>
+#include <iterator>
 #include <cstddef>
 #include <string>
 
