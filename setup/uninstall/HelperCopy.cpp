@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr DWORD kPollMs = 50;
+
 HANDLE HandleFrom(std::uint64_t value) { return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(value)); }
 std::uint64_t ValueOf(HANDLE handle) { return static_cast<std::uint64_t>(reinterpret_cast<UINT_PTR>(handle)); }
 
@@ -92,7 +94,8 @@ int HelperProcess::WaitForResult() {
 }
 
 OriginalProcess::OriginalProcess(const UninstallArgs& args)
-    : process_(NotInherited(HandleFrom(args.originalProcess))),
+    : program_(args.original),
+      process_(NotInherited(HandleFrom(args.originalProcess))),
       resultPipe_(NotInherited(HandleFrom(args.resultPipe))) {}
 
 void OriginalProcess::Report(UninstallExit code) {
@@ -104,5 +107,14 @@ void OriginalProcess::Report(UninstallExit code) {
 }
 
 bool OriginalProcess::WaitForEnd(std::uint32_t timeoutMs) {
-    return process_ && WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0;
+    const DWORD start = GetTickCount();
+    if (!process_ || WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return false;
+    // The file is free once it opens without sharing.
+    for (;;) {
+        win::FileHandle file(
+            CreateFileA(program_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file || GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(kPollMs);
+    }
 }

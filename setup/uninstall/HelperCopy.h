@@ -47,10 +47,13 @@ public:
     // Hands `code` to the original, which returns it.  Only the first call
     // counts.
     void Report(UninstallExit code);
-    // Waits at most `timeoutMs` for the original to end; true when it has.
+    // Waits at most `timeoutMs` for the original to end and to let go of
+    // its program file (the system may hold the file a moment after the
+    // process has ended); true when both have happened.
     bool WaitForEnd(std::uint32_t timeoutMs);
 
 private:
+    std::string program_;
     win::ObjectHandle process_;
     win::ObjectHandle resultPipe_;  // write end; empty once reported
 };
