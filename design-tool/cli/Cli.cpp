@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -115,14 +115,21 @@ void AddInputOptions(CLI::App& app, InputOptions& o) {
                  "options given as well take precedence");
 }
 
-// Reads a whole file; "" on success, otherwise why not.
+// Reads a whole file into `bytes`; "" on success, otherwise why not (a
+// folder, say, opens but cannot be read).
 std::string ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::strerror(errno);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::strerror(errno);
-  bytes = text.str();
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return errno ? std::strerror(errno) : "the file cannot be opened";
+  std::string text;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  int readErrno = errno;
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return readErrno ? std::strerror(readErrno) : "the file cannot be read";
+  bytes = std::move(text);
   return "";
 }
 
@@ -142,8 +149,10 @@ int FillForm(const CLI::App& app, const InputOptions& o, const std::vector<std::
     Json document;
     try {
       document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      err << "zentrik: " << o.inputFile << " is not JSON: " << e.what() << "\n";
+    } catch (const Json::exception& e) {
+      // Also a number beyond a double's range, which the parser throws as
+      // out of range rather than as a syntax error.
+      err << "zentrik: " << o.inputFile << " is not usable JSON: " << e.what() << "\n";
       return kExitBadInputFile;
     }
     InputValues values;

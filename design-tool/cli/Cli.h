@@ -14,6 +14,7 @@ inline constexpr int kExitStopped = 2;     // the area-product or no-core adviso
 inline constexpr int kExitUsage = 64;      // bad command line
 inline constexpr int kExitBadInputFile = 65;  // a design or batch file that is not what it should be
 inline constexpr int kExitNoInput = 66;       // a design or batch file that cannot be read
+inline constexpr int kExitInternal = 70;      // a fault of the program itself
 inline constexpr int kExitReportFailed = 73;  // the design is done, its report or plot file could not be written
 
 // Runs the designer on `argc`/`argv` (argv[0] is the program name), writing
