@@ -83,7 +83,9 @@ int RunBatch(std::string_view csvText, const std::string& fileName, bool asCsv, 
     } else {
       InputValues values;
       for (size_t c = 0; c < names.size(); ++c) {
-        if (IsModeName(names[c]) && Trim(record.fields[c]).empty()) continue;
+        // A blank cell is a value not given, as in a sheet that fills only
+        // what differs from row to row.
+        if (Trim(record.fields[c]).empty()) continue;
         values.emplace_back(names[c], record.fields[c]);
       }
       invalid = ApplyInputValues(values, form, inputs);

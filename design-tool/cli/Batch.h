@@ -13,9 +13,9 @@ namespace zentrik {
 // per row: the JSON object that `zentrik --json` prints for that design with
 // the row's "line" in front, or (`asCsv`) a CSV line of the outcome, the
 // message of a rejected row, the summary's texts and the advisories.  A
-// rejected row says why in its own line; the other rows still design.  An
-// empty cell is an empty box, or under a mode field (calculatorType and
-// the like) not given at all.  `fileName` names the file in messages.
+// rejected row says why in its own line; the other rows still design.  A
+// blank cell is a value not given: the input takes the form's default, as
+// when its column is missing.  `fileName` names the file in messages.
 // Returns the exit status: 0 when every row is a design, 1 when some row
 // was rejected, else 2 when some row stopped with an advisory; 65 (with a
 // message to `err` and no output) when the text has no header row, an

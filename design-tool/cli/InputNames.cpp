@@ -50,11 +50,12 @@ std::string KnownNames() {
   return names;
 }
 
-}  // namespace
-
+// Mode fields: set like check boxes, not typed into a box.
 bool IsModeName(const std::string& name) {
   return std::any_of(std::begin(kModeNames), std::end(kModeNames), [&](const char* mode) { return name == mode; });
 }
+
+}  // namespace
 
 std::string CheckInputNames(const std::vector<std::string>& names, const std::vector<std::string>& ignored) {
   for (auto it = names.begin(); it != names.end(); ++it) {

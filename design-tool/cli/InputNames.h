@@ -28,9 +28,6 @@ const InputBox& BoxOf(InputControl control);
 // the value of a mode field ("-1", "Regulation", "TC05").
 using InputValues = std::vector<std::pair<std::string, std::string>>;
 
-// Mode fields: set like check boxes, not typed into a box.
-bool IsModeName(const std::string& name);
-
 // "" when every name is an input's name (or `ignored`) and none repeats;
 // otherwise why not.
 std::string CheckInputNames(const std::vector<std::string>& names, const std::vector<std::string>& ignored = {});
