@@ -282,8 +282,8 @@ std::string SweepSvg(const Sweep& sweep, const DesignInputs& inputs, const Desig
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
          "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) + "\">\n";
-  std::string title = "Zentrik core sweep: every core, 1 to " + std::to_string(sweep.maxStack) +
-                      " stacked, as Pick Core designs it";
+  std::string stacked = sweep.maxStack == 1 ? "one core each" : "1 to " + std::to_string(sweep.maxStack) + " stacked";
+  std::string title = "Zentrik core sweep: every core, " + stacked + ", as Pick Core designs it";
   svg += "<title>" + Escape(title) + "</title>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   svg += Text(kPlotLeft[0], 30, title, std::string(kFont) + " font-size=\"18\" font-weight=\"bold\" fill=\"#000000\"");

@@ -22,15 +22,8 @@ timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-dev-shm-u
     "file://$out/report-default.htm" >/dev/null 2>&1 || true
 [ -s "$out/report-default.png" ] || { echo "Chromium wrote no screenshot" >&2; exit 1; }
 
-# Share of the pixels of a region for which an fx expression holds.
-share() {
-    convert "$out/report-default.png" -crop "$1" +repage -fx "$2" -format '%[fx:mean]' info:
-}
-check() {  # what region expression minimum
-    found=$(share "$2" "$3")
-    echo "$1: $found of the region"
-    awk -v s="$found" -v m="$4" 'BEGIN { exit !(s >= m) }' || { echo "$1: not found in the picture" >&2; exit 1; }
-}
+picture="$out/report-default.png"
+. "$(dirname "$0")/picture-regions.sh"
 # Colours no text of the report has: the logo's navy tile and copper rule,
 # the steel-blue faces of the core drawing.  Without the pictures these
 # regions hold a tenth of it or less (the title moves up into them).
