@@ -15,20 +15,11 @@ rm -f "$out/sweep.svg" "$out/sweep.json" "$out/sweep.png"
 "$zentrik" sweep --svg "$out/sweep.svg" --json >"$out/sweep.json"
 python3 "$here/check-sweep-svg.py" "$out/sweep.svg" "$out/sweep.json"
 
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-    echo "chromium is not installed (scripts/install-deps.sh installs it)" >&2
-    exit 1
-fi
-# No sandbox: the tests run as root in CI, where Chromium refuses it.  The
-# window is the plot's own size.
-timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --hide-scrollbars \
-    --window-size=1200,860 --screenshot="$out/sweep.png" \
-    "file://$out/sweep.svg" >/dev/null 2>&1 || true
-[ -s "$out/sweep.png" ] || { echo "Chromium wrote no screenshot" >&2; exit 1; }
+. "$here/rendering.sh"
+# The window is the plot's own size.
+screenshot "file://$out/sweep.svg" "$out/sweep.png" 1200x860
 
 picture="$out/sweep.png"
-. "$here/picture-regions.sh"
 # The panels lie at x 80 and 690, y 140 (temperature) and 505 (loss), each
 # 500 by 270 pixels.  The limit's red is no stack's colour.
 for panel in 80 690; do
