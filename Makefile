@@ -10,7 +10,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup bench-sweep clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -46,7 +46,7 @@ screenshots: win64
 
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).
-bench: bench-extraction bench-driver bench-setup
+bench: bench-extraction bench-driver bench-setup bench-sweep
 
 # Extraction of setup.zip against unzip, natively and under Wine.
 bench-extraction: deps
@@ -74,6 +74,13 @@ bench-driver: deps
 # stripped size of the i686 setup.exe.
 bench-setup: deps
 	@CMAKE=$(CMAKE) setup/setup-exe/bench.sh
+
+# zentrik sweep against the same designs one at a time, natively.
+bench-sweep: deps
+	@$(CMAKE) --preset bench >/dev/null
+	@$(CMAKE) --build --preset bench --target sweep_bench >/dev/null
+	@echo "== The design sweep against single designs"
+	@build/bench/design-tool/engine/sweep_bench
 
 clean:
 	rm -rf build
