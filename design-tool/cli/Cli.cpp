@@ -102,8 +102,11 @@ void AddInputOptions(CLI::App& app, InputOptions& o) {
   box(C::txtMinInputVoltage, "Minimum input voltage at the secondary winding, V")->capture_default_str();
   box(C::txtInductorDrop, "Inductor voltage drop, V")->capture_default_str();
   box(C::txtDiodeDrop, "Diode voltage drop, V")->capture_default_str();
-  box(C::txtFrequency, "Switching frequency as seen by the inductor, Hz")->capture_default_str();
-  app.add_flag("--khz", o.khz, "The frequency is in kHz");
+  CLI::Option* frequency =
+      box(C::txtFrequency, "Switching frequency as seen by the inductor, Hz")->capture_default_str();
+  // The unit of the frequency given beside it: never of a default or of a
+  // design file's frequency, which are in Hz.
+  app.add_flag("--khz", o.khz, "The --frequency given is in kHz")->needs(frequency);
   box(C::txtOverwind, "Overwind factor")->capture_default_str();
   box(C::txtMaxDutyRatio, "Maximum duty ratio of the secondary voltage")->capture_default_str();
   box(C::txtAmbientTemp, "Ambient temperature, \u00B0C")->capture_default_str();

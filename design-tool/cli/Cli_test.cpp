@@ -201,7 +201,10 @@ TEST(Cli, StoppingAdvisoryExitsTwo) {
 
 TEST(Cli, BadUsageExits64WithOneLine) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--frequency"}, {"--regulation", "--shutdown"}, {"extra"}}) {
+           {"--bogus"}, {"--frequency"}, {"--regulation", "--shutdown"}, {"extra"},
+           // kHz is the unit of a frequency given beside it, never of a
+           // default or a design file's frequency in Hz.
+           {"--khz"}, {"--input", "design.json", "--khz"}, {"sweep", "--khz"}}) {
     CliRun run = Cli(args);
     EXPECT_EQ(run.status, kExitUsage) << args[0];
     EXPECT_EQ(run.out, "");
