@@ -11,12 +11,14 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 if(CMAKE_CROSSCOMPILING AND WIN32)
   # Windows programs run under Wine, in a prefix of this build's own (never
   # the user's ~/.wine); the wrapper script sets the environment.  Both
-  # builds start Wine through its 64-bit loader: once 32-bit Wine is
-  # installed, the "wine" command starts the 32-bit loader first (emulated
-  # where the kernel runs no 32-bit code), which makes every start slow or
-  # fail.  The 64-bit loader hands a 32-bit program to the 32-bit one.
-  find_program(ZENTRIK_WINE64_LOADER wine64 PATHS /usr/lib/wine REQUIRED)
-  set(WINE_PROGRAM ${ZENTRIK_WINE64_LOADER})
+  # builds start Wine through its 64-bit loader, not the "wine" wrapper:
+  # once 32-bit Wine is installed (for the i686 scenarios) the wrapper picks
+  # the 32-bit loader, emulated where the kernel runs no 32-bit code, which
+  # makes every start slow or fail.  The 64-bit loader hands a 32-bit
+  # program to the 32-bit one.
+  find_program(WINE64_PROGRAM wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(WINE64_PROGRAM wine64 REQUIRED)
+  set(WINE_PROGRAM ${WINE64_PROGRAM})
   find_program(WINESERVER_PROGRAM wineserver REQUIRED)
   set(ZENTRIK_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
