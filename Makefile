@@ -11,7 +11,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test test-i686 deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -42,6 +42,7 @@ test-win64: win64
 # The real i686 programs, in a few scenarios under 32-bit Wine, compared with
 # the x86-64 build's programs.  Where the kernel runs no 32-bit code, QEMU
 # emulates every 32-bit process: a start takes about a minute.
+.PHONY: test-i686
 test-i686: deps
 	@scripts/install-i686-emulation.sh
 	@echo "== Building the x86-64 programs the i686 ones are compared with"

@@ -63,7 +63,7 @@ if [ -e "$misc/qemu-i386" ]; then
     echo "Enabling the existing qemu-i386 entry of binfmt_misc"
     as_root sh -c "echo 1 >$misc/qemu-i386"
 else
-    echo "32-bit programs cannot start here: registering /usr/bin/qemu-i386-static for 32-bit x86 programs in binfmt_misc"
+    echo "32-bit programs cannot start here: registering qemu-i386-static as their interpreter (binfmt_misc)"
     magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
     mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
     as_root sh -c "printf '%s' ':qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F' >$misc/register"
