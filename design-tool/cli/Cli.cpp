@@ -21,6 +21,28 @@ namespace {
 // Keys keep the order of the records.
 using json = nlohmann::ordered_json;
 
+// The option that stands for each box of the input form: what a rejection
+// tells a command-line user to correct.
+const char* OptionName(InputControl control) {
+  switch (control) {
+    case InputControl::txtOutPutVoltage: return "--output-voltage";
+    case InputControl::txtOutPutCurrent: return "--output-current";
+    case InputControl::txtMinInputVoltage: return "--min-input-voltage";
+    case InputControl::txtInductorDrop: return "--inductor-drop";
+    case InputControl::txtDiodeDrop: return "--diode-drop";
+    case InputControl::txtFrequency: return "--frequency";
+    case InputControl::txtOverwind: return "--overwind";
+    case InputControl::txtMaxDutyRatio: return "--max-duty-ratio";
+    case InputControl::txtTurns: return "--turns";
+    case InputControl::txtAmbientTemp: return "--ambient-temp";
+    case InputControl::txtCurrentDensityFactor: return "--current-density";
+    case InputControl::txtFill_Factor: return "--fill-factor";
+    case InputControl::txtCoreSize: return "--pick";
+    case InputControl::txtStack: return "--stack";
+  }
+  return "";
+}
+
 void AppendUtf8(std::string& out, unsigned code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -217,29 +239,32 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       "Values are typed as into the input form's boxes and pass the same checks.",
       "zentrik"};
   app.get_formatter()->column_width(30);
-  app.add_option("--output-voltage", form.outputVoltage, "Output voltage, V")->capture_default_str();
-  app.add_option("--output-current", form.outputCurrent, "Output current, A")->capture_default_str();
-  app.add_option("--min-input-voltage", form.minInputVoltage,
-                 "Minimum input voltage at the secondary winding, V")->capture_default_str();
-  app.add_option("--inductor-drop", form.inductorDrop, "Inductor voltage drop, V")->capture_default_str();
-  app.add_option("--diode-drop", form.diodeDrop, "Diode voltage drop, V")->capture_default_str();
-  app.add_option("--frequency", form.frequency, "Switching frequency as seen by the inductor, Hz")
+  // The input form's boxes, each under the option that stands for it.
+  auto box = [&app](InputControl control, std::string& text, const std::string& help) {
+    return app.add_option(OptionName(control), text, help);
+  };
+  using C = InputControl;
+  box(C::txtOutPutVoltage, form.outputVoltage, "Output voltage, V")->capture_default_str();
+  box(C::txtOutPutCurrent, form.outputCurrent, "Output current, A")->capture_default_str();
+  box(C::txtMinInputVoltage, form.minInputVoltage, "Minimum input voltage at the secondary winding, V")
       ->capture_default_str();
+  box(C::txtInductorDrop, form.inductorDrop, "Inductor voltage drop, V")->capture_default_str();
+  box(C::txtDiodeDrop, form.diodeDrop, "Diode voltage drop, V")->capture_default_str();
+  box(C::txtFrequency, form.frequency, "Switching frequency as seen by the inductor, Hz")->capture_default_str();
   app.add_flag("--khz", khz, "The frequency is in kHz");
-  app.add_option("--overwind", form.overwind, "Overwind factor")->capture_default_str();
-  app.add_option("--max-duty-ratio", form.maxDutyRatio, "Maximum duty ratio of the secondary voltage")
+  box(C::txtOverwind, form.overwind, "Overwind factor")->capture_default_str();
+  box(C::txtMaxDutyRatio, form.maxDutyRatio, "Maximum duty ratio of the secondary voltage")->capture_default_str();
+  box(C::txtAmbientTemp, form.ambientTemp, "Ambient temperature, \u00B0C")->capture_default_str();
+  box(C::txtCurrentDensityFactor, form.currentDensity, "Current density, A/cm\u00B2 (250 to 800)")
       ->capture_default_str();
-  app.add_option("--ambient-temp", form.ambientTemp, "Ambient temperature, \u00B0C")->capture_default_str();
-  app.add_option("--current-density", form.currentDensity, "Current density, A/cm\u00B2 (250 to 800)")
+  box(C::txtFill_Factor, form.fillFactor, "Window fill factor, fraction filled by conductor only (up to .9)")
       ->capture_default_str();
-  app.add_option("--fill-factor", form.fillFactor,
-                 "Window fill factor, fraction filled by conductor only (up to .9)")->capture_default_str();
-  app.add_option("--turns", turns, "Number of turns to use (without it turns are calculated)");
-  app.add_option("--stack", form.stack, "Cores to stack (1 to 9)")->capture_default_str();
+  box(C::txtTurns, turns, "Number of turns to use (without it turns are calculated)");
+  box(C::txtStack, form.stack, "Cores to stack (1 to 9)")->capture_default_str();
   auto* reg = app.add_flag("--regulation", regulation, "Regulation calculator");
   auto* shut = app.add_flag("--shutdown", shutdown, "Shutdown calculator (the default)");
   reg->excludes(shut);
-  app.add_option("--pick", pick, "Pick this core (e.g. TC05) instead of calculating one");
+  box(C::txtCoreSize, pick, "Pick this core (e.g. TC05) instead of calculating one");
   app.add_flag("--json", asJson, "Print the whole design as one JSON object");
   app.add_flag("--list-cores", listCores, "Print the core size list and stop");
   app.add_option("--report", reportPath,
@@ -273,11 +298,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     inputs.shutdownSelected = kClear;
   }
   if (khz) form.frequencyUnit = "kHz";
-  if (app.count("--turns") > 0) {
+  if (app.count(OptionName(C::txtTurns)) > 0) {
     form.turns = turns;
     inputs.calculateTurns = kClear;
   }
-  if (app.count("--pick") > 0) {
+  if (app.count(OptionName(C::txtCoreSize)) > 0) {
     inputs.calculatorType = kPickCore;
     form.coreList = pick;
   } else {
@@ -309,6 +334,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (outcome.rejection) {
       doc["message"] = outcome.rejection->message;
       doc["control"] = ControlName(outcome.rejection->focus);
+      doc["option"] = OptionName(outcome.rejection->focus);
     }
     doc["advisories"] = AdvisoriesJson(outcome.run.advisories);
     doc["inputs"] = InputsJson(inputs);
@@ -320,7 +346,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
   if (outcome.rejection) {
     PrintBox(out, CautionTitle, outcome.rejection->message);
-    out << "Input rejected: correct " << ControlName(outcome.rejection->focus) << " and try again.\n";
+    out << "Input rejected: correct " << OptionName(outcome.rejection->focus) << " and try again.\n";
     return status;
   }
   for (const Advisory& advisory : outcome.run.advisories) PrintBox(out, advisory.title, advisory.text);

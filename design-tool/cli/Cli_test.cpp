@@ -145,6 +145,44 @@ TEST(Cli, RejectedInputExitsOneWithMessageAndControl) {
   EXPECT_EQ(Cli({"--turns", "0.4"}).status, kExitRejected);
 }
 
+// A rejection names the option to correct; the JSON keeps the form's
+// control name beside it for scripts.
+TEST(Cli, RejectionNamesTheOptionToCorrect) {
+  const struct {
+    std::vector<std::string> args;
+    const char* control;
+    const char* option;
+  } cases[] = {
+      {{"--output-voltage", "abc"}, "txtOutPutVoltage", "--output-voltage"},
+      {{"--output-current", "0"}, "txtOutPutCurrent", "--output-current"},
+      {{"--min-input-voltage", "0"}, "txtMinInputVoltage", "--min-input-voltage"},
+      {{"--inductor-drop", "0"}, "txtInductorDrop", "--inductor-drop"},
+      {{"--diode-drop", "0"}, "txtDiodeDrop", "--diode-drop"},
+      {{"--frequency", "0"}, "txtFrequency", "--frequency"},
+      {{"--overwind", "0"}, "txtOverwind", "--overwind"},
+      {{"--max-duty-ratio", "0"}, "txtMaxDutyRatio", "--max-duty-ratio"},
+      {{"--turns", "0"}, "txtTurns", "--turns"},
+      {{"--ambient-temp", ".3"}, "txtAmbientTemp", "--ambient-temp"},
+      {{"--current-density", "900"}, "txtCurrentDensityFactor", "--current-density"},
+      {{"--fill-factor", "1"}, "txtFill_Factor", "--fill-factor"},
+      {{"--pick", "TC99"}, "txtCoreSize", "--pick"},
+      {{"--stack", "10"}, "txtStack", "--stack"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    json doc = CliJson(c.args);
+    EXPECT_EQ(doc["outcome"], "rejected");
+    EXPECT_EQ(doc["control"], c.control);
+    EXPECT_EQ(doc["option"], c.option);
+
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, kExitRejected);
+    EXPECT_NE(run.out.find(std::string("Input rejected: correct ") + c.option + " and try again.\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 TEST(Cli, StoppingAdvisoryExitsTwo) {
   CliRun run = Cli({"--frequency", "12500"});
   EXPECT_EQ(run.status, kExitStopped);

@@ -124,7 +124,9 @@ std::optional<InputRejection> ValidateInputs(InputFormState& form, DesignInputs&
     if (!positive(form.turns) || turns < 1 || turns > 32767)
       return reject("Enter a number of turns or check <Calculate Turns>.", InputControl::txtTurns);
   }
-  if (!positive(form.ambientTemp) || !FitsInt16(form.ambientTemp))
+  // The record holds whole degrees: a text that rounds to 0 (".3", "0.5")
+  // would design at 0 °C though the check asks for more.
+  if (!positive(form.ambientTemp) || !FitsInt16(form.ambientTemp) || WholeNumber(form.ambientTemp) < 1)
     return reject("Enter an ambient temperature > 0", InputControl::txtAmbientTemp);
   {
     double density = LeadingNumber(form.currentDensity);

@@ -98,9 +98,10 @@ struct InputRejection {
 // else happens.  A box fails its check when it is empty, zero, not a plain
 // decimal number ("." or "1.2.3"), too large for a number, or so small that
 // it reads as 0; whole-number boxes also fail outside the 16-bit range,
-// given turns that round to 0 or pass 32767 fail check 9, and a picked core
-// that is not in `tables` fails check 13.  On success an empty cores-to-stack
-// box is set to "1" (in `form`) and `inputs.coresToStack` to 1.
+// given turns that round to 0 or pass 32767 fail check 9, an ambient
+// temperature that rounds to 0 (".3", "0.5") fails check 10, and a picked
+// core that is not in `tables` fails check 13.  On success an empty
+// cores-to-stack box is set to "1" (in `form`) and `inputs.coresToStack` to 1.
 std::optional<InputRejection> ValidateInputs(InputFormState& form, DesignInputs& inputs,
                                              const DesignTables& tables);
 

@@ -144,6 +144,12 @@ const CheckCase kCheckCases[] = {
     // Whole numbers beyond a 16-bit count, and given turns that round to 0.
     {"ambient 40000", [](F& f, I&) { f.ambientTemp = "40000"; }, kAmbient, C::txtAmbientTemp},
     {"ambient 32767", [](F& f, I&) { f.ambientTemp = "32767"; }, kPass, C::txtAmbientTemp},
+    // The record holds the rounded degrees: a text that rounds to 0 is not "> 0".
+    {"ambient .3 rounds to 0", [](F& f, I&) { f.ambientTemp = ".3"; }, kAmbient, C::txtAmbientTemp},
+    {"ambient .5 rounds to 0", [](F& f, I&) { f.ambientTemp = ".5"; }, kAmbient, C::txtAmbientTemp},
+    {"ambient 0.49 rounds to 0", [](F& f, I&) { f.ambientTemp = "0.49"; }, kAmbient, C::txtAmbientTemp},
+    {"ambient 0.51 rounds to 1", [](F& f, I&) { f.ambientTemp = "0.51"; }, kPass, C::txtAmbientTemp},
+    {"ambient 1.5 rounds to 2", [](F& f, I&) { f.ambientTemp = "1.5"; }, kPass, C::txtAmbientTemp},
     {"stack 70000", [](F& f, I&) { f.stack = "70000"; }, kStack, C::txtStack},
     {"turns 0.4, given", [](F& f, I& i) { f.turns = "0.4"; i.calculateTurns = 0; }, kTurns, C::txtTurns},
     {"turns 0.5 rounds to 0", [](F& f, I& i) { f.turns = "0.5"; i.calculateTurns = 0; }, kTurns, C::txtTurns},

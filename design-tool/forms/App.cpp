@@ -72,7 +72,7 @@ App::~App() = default;
 
 int App::Run() {
   ShowEnter();
-  if (!AnyFormOpen()) return 1;
+  if (openForms_.empty()) return 1;
   return RunMessageLoop();
 }
 
@@ -151,14 +151,10 @@ void App::ReportReset() {
   if (report_) report_->Close();
 }
 
-bool App::AnyFormOpen() const {
-  return (enter_ && enter_->IsOpen()) || (input_ && input_->IsOpen()) || (result_ && result_->IsOpen()) ||
-         (intermediate_ && intermediate_->IsOpen()) || (directions_ && directions_->IsOpen()) ||
-         (report_ && report_->IsOpen());
-}
+void App::FormOpened(Form& form) { openForms_.insert(&form); }
 
-void App::FormDestroyed() {
-  if (!AnyFormOpen()) PostQuitMessage(0);
+void App::FormClosed(Form& form) {
+  if (openForms_.erase(&form) != 0 && openForms_.empty()) PostQuitMessage(0);
 }
 
 }  // namespace zentrik::forms

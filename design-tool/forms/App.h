@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Design.h"
+#include "Form.h"
 #include "Inputs.h"
 #include "Tables.h"
 
@@ -21,7 +23,7 @@ class IntermediateForm;
 class DirectionsForm;
 class HtmlReportForm;
 
-class App {
+class App : public FormOwner {
  public:
   App();
   ~App();
@@ -47,7 +49,11 @@ class App {
   void ViewReport();        // summary, "View Report": writes the report and shows it
   void ReportBack();        // viewer, "Back": the summary again
   void ReportReset();       // viewer, "Reset Design": the inputs, for the next design
-  void FormDestroyed();     // ends the program when no form is left
+
+  // Every form tells of its window here; the last one to close ends the
+  // program.
+  void FormOpened(Form& form) override;
+  void FormClosed(Form& form) override;
 
   InputForm* input() const { return input_.get(); }
   ResultForm* summary() const { return result_.get(); }
@@ -55,8 +61,9 @@ class App {
 
  private:
   void ShowEnter();
-  bool AnyFormOpen() const;
 
+  // Declared before the forms, so it outlives their windows.
+  std::set<const Form*> openForms_;
   std::unique_ptr<EnterForm> enter_;
   std::unique_ptr<InputForm> input_;
   std::unique_ptr<ResultForm> result_;

@@ -8,7 +8,7 @@
 
 namespace zentrik::forms {
 
-DirectionsForm::DirectionsForm(App& app) : Form(kDirectionsForm), app_(app) {}
+DirectionsForm::DirectionsForm(App& app) : Form(kDirectionsForm, app), app_(app) {}
 
 void DirectionsForm::ShowDirections() {
   SetText(ids::txtDirections, DirectionsText());
@@ -20,7 +20,5 @@ void DirectionsForm::ShowDirections() {
 void DirectionsForm::OnCommand(int id, int code) {
   if (id == ids::cmdDirectionsExit && code == BN_CLICKED) Close();
 }
-
-void DirectionsForm::OnDestroy() { app_.FormDestroyed(); }
 
 }  // namespace zentrik::forms

@@ -16,7 +16,6 @@ class DirectionsForm : public Form {
 
  protected:
   void OnCommand(int id, int code) override;
-  void OnDestroy() override;
 
  private:
   App& app_;

@@ -7,7 +7,7 @@
 
 namespace zentrik::forms {
 
-EnterForm::EnterForm(App& app) : Form(kEnterForm), app_(app) {}
+EnterForm::EnterForm(App& app) : Form(kEnterForm, app), app_(app) {}
 
 void EnterForm::OnCreate() { SetText(ids::enterDisclaimer, DisclaimerText()); }
 
@@ -18,7 +18,5 @@ void EnterForm::OnCommand(int id, int code) {
     case ids::cmdEnterExit: Close(); break;
   }
 }
-
-void EnterForm::OnDestroy() { app_.FormDestroyed(); }
 
 }  // namespace zentrik::forms

@@ -14,7 +14,6 @@ class EnterForm : public Form {
  protected:
   void OnCreate() override;
   void OnCommand(int id, int code) override;
-  void OnDestroy() override;
 
  private:
   App& app_;

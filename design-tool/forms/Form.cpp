@@ -84,7 +84,8 @@ bool RegisterFormClass(WNDPROC windowProc) {
 int TwipsToPixelsX(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSX), 1440); }
 int TwipsToPixelsY(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSY), 1440); }
 
-Form::Form(const FormLayout& layout) : layout_(layout), background_(Resolve(layout.background, GetSysColor(COLOR_BTNFACE))) {}
+Form::Form(const FormLayout& layout, FormOwner& owner)
+    : layout_(layout), owner_(owner), background_(Resolve(layout.background, GetSysColor(COLOR_BTNFACE))) {}
 
 Form::~Form() {
   if (hwnd_) DestroyWindow(hwnd_);
@@ -304,8 +305,7 @@ LRESULT CALLBACK Form::ControlProc(HWND control, UINT message, WPARAM wParam, LP
   if (form && !PendingException()) {
     try {
       int id = GetDlgCtrlID(control);
-      if (message == WM_LBUTTONDOWN) form->OnLabelMouse(id, true);
-      if (message == WM_LBUTTONUP) form->OnLabelMouse(id, false);
+      if (form->IsClickableLabel(id)) form->LabelMouse(control, id, message, wParam);
       LRESULT result = 0;
       if (form->OnControlMessage(id, message, wParam, lParam, &result)) return result;
     } catch (...) {
@@ -314,6 +314,31 @@ LRESULT CALLBACK Form::ControlProc(HWND control, UINT message, WPARAM wParam, LP
     }
   }
   return CallWindowProcA(old, control, message, wParam, lParam);
+}
+
+bool Form::IsClickableLabel(int id) const {
+  const ControlLayout* c = LayoutOf(id);
+  return c && c->kind == Kind::Label && (c->style & kClickable);
+}
+
+void Form::LabelMouse(HWND label, int id, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second press is a press as well
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      if (OnLabelMouse(id, true) && GetCapture() != label) SetCapture(label);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      OnLabelMouse(id, false);
+      // wParam holds the buttons still down.
+      if (GetCapture() == label && (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
+      break;
+  }
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -341,6 +366,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (message) {
+    case WM_NCCREATE:
+      owner_.FormOpened(*this);
+      break;
     case WM_COMMAND:
       if (lParam != 0) OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -370,6 +398,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       lastFocus_ = nullptr;
       colours_.clear();
       OnDestroy();
+      owner_.FormClosed(*this);
       return 0;
     case WM_ERASEBKGND: {
       RECT client;

@@ -19,9 +19,26 @@ namespace zentrik::forms {
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
 
+class Form;
+
+// Hears of every form's window as it comes and goes, so that one place knows
+// which forms are open (the program ends when the last one closes).
+class FormOwner {
+ public:
+  // The form's window exists (IsOpen is true from now on).
+  virtual void FormOpened(Form& form) = 0;
+  // The form's window and its controls are gone, and the form's own
+  // OnDestroy has run; the object stays until the owner lets it go.
+  virtual void FormClosed(Form& form) = 0;
+
+ protected:
+  ~FormOwner() = default;
+};
+
 class Form {
  public:
-  explicit Form(const FormLayout& layout);
+  // `owner` hears of the window's coming and going; it outlives the form.
+  Form(const FormLayout& layout, FormOwner& owner);
   virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -59,11 +76,13 @@ class Form {
   virtual void OnActivate() {}
   // Return false to keep the form open.
   virtual bool OnClose() { return true; }
-  // The window and its controls are gone (IsOpen is false); the object
-  // stays until its owner lets it go.
+  // The window and its controls are gone (IsOpen is false); the owner
+  // hears of it next.  Not called when the object itself ends the window.
   virtual void OnDestroy() {}
-  // A mouse button went down (true) or up on a clickable label.
-  virtual void OnLabelMouse(int /*id*/, bool /*down*/) {}
+  // Any mouse button went down (true) or up on a clickable label.  Return
+  // true from a press to follow it: the label then holds the mouse until
+  // the last button is up, so the release is heard wherever it happens.
+  virtual bool OnLabelMouse(int /*id*/, bool /*down*/) { return false; }
   // Messages of a control made with SubclassControl; return true when handled.
   virtual bool OnControlMessage(int /*id*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
                                 LRESULT* /*result*/) {
@@ -102,6 +121,9 @@ class Form {
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControl(const ControlLayout& control);
+  bool IsClickableLabel(int id) const;
+  // Turns a clickable label's mouse messages into OnLabelMouse calls.
+  void LabelMouse(HWND label, int id, UINT message, WPARAM wParam);
   LRESULT ControlColours(HDC dc, HWND control, bool editable);
   void Paint();
   void PaintFrame(HDC dc, const Frame& frame);
@@ -109,6 +131,7 @@ class Form {
   HBRUSH Brush(COLORREF colour);
 
   const FormLayout& layout_;
+  FormOwner& owner_;
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
   HWND lastFocus_ = nullptr;

@@ -38,20 +38,27 @@ OPENFILENAMEA FileDialog(HWND owner, char* name, DWORD nameSize, const char* tit
 
 }  // namespace
 
-HtmlReportForm::HtmlReportForm(App& app) : Form(kHtmlReportForm), app_(app) {}
+HtmlReportForm::HtmlReportForm(App& app) : Form(kHtmlReportForm, app), app_(app) {}
 
 HtmlReportForm::~HtmlReportForm() = default;
 
 void HtmlReportForm::OnCreate() {
   HWND area = Item(ids::wb);
-  if (!WebBrowserHost::SystemHasHtmlEngine()) return;  // Display says so in the area
   RECT rect;
   GetWindowRect(area, &rect);
   MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&rect), 2);
+  // Started even where no HTML engine is at hand, so that a control that
+  // cannot start is told as such.
   HRESULT hr = browser_.Create(hwnd(), rect);
   if (FAILED(hr)) {
-    browserFailed_ = true;
+    browserFailure_ = hr;
     SetText(ids::wb, "\r\n\r\nThe web browser control could not be started here:\r\n" + SystemErrorText(hr));
+    return;
+  }
+  // Without an HTML engine behind it the control shows nothing; Display
+  // says so in the area instead.
+  if (!WebBrowserHost::SystemHasHtmlEngine()) {
+    browser_.Destroy();
     return;
   }
   ShowWindow(area, SW_HIDE);
@@ -65,11 +72,11 @@ bool HtmlReportForm::OnClose() {
 
 HRESULT HtmlReportForm::Display(const std::string& location) {
   if (browser_.IsCreated()) return browser_.Navigate(location);
-  if (!browserFailed_)
-    SetText(ids::wb,
-            "\r\n\r\n\r\nThis system has no HTML display engine, so the report cannot be shown here.\r\n\r\n" +
-                location +
-                "\r\n\r\n\"Save as HTML File\" keeps a copy of the report that any web browser opens.");
+  // Nothing can be shown: the area keeps saying why the control is missing.
+  if (FAILED(browserFailure_)) return browserFailure_;
+  SetText(ids::wb, "\r\n\r\n\r\nThis system has no HTML display engine, so the report cannot be shown here.\r\n\r\n" +
+                       location +
+                       "\r\n\r\n\"Save as HTML File\" keeps a copy of the report that any web browser opens.");
   return S_OK;
 }
 

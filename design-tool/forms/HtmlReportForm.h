@@ -18,7 +18,8 @@ class HtmlReportForm : public Form {
   ~HtmlReportForm() override;
 
   // Shows the file (or address) in the browser.  Returns the failure's
-  // HRESULT; with no HTML engine the area names the file instead.
+  // HRESULT, also the control's own when it could not be started (nothing
+  // is shown then); with no HTML engine the area names the file instead.
   HRESULT Display(const std::string& location);
 
  protected:
@@ -33,7 +34,7 @@ class HtmlReportForm : public Form {
 
   App& app_;
   WebBrowserHost browser_;
-  bool browserFailed_ = false;
+  HRESULT browserFailure_ = S_OK;  // why the control could not be started
 };
 
 }  // namespace zentrik::forms

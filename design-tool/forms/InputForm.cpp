@@ -57,7 +57,7 @@ int ControlId(InputControl control) {
 
 }  // namespace
 
-InputForm::InputForm(App& app) : Form(kInputForm), app_(app) {}
+InputForm::InputForm(App& app) : Form(kInputForm, app), app_(app) {}
 
 void InputForm::OnCreate() {
   // The check boxes open in their default state; the record follows them.
@@ -82,8 +82,6 @@ void InputForm::OnCreate() {
   for (int box : kNumberBoxes) SubclassControl(box);
   SubclassControl(ids::cmdExit);
 }
-
-void InputForm::OnDestroy() { app_.FormDestroyed(); }
 
 InputFormState InputForm::ReadState() const {
   InputFormState state;

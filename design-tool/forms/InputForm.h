@@ -29,7 +29,6 @@ class InputForm : public Form {
   void OnCommand(int id, int code) override;
   bool OnControlMessage(int id, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnAppMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnDestroy() override;
 
  private:
   void ShowResults();

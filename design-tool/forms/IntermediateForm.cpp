@@ -8,11 +8,9 @@
 
 namespace zentrik::forms {
 
-IntermediateForm::IntermediateForm(App& app) : Form(kIntermediateForm), app_(app) {}
+IntermediateForm::IntermediateForm(App& app) : Form(kIntermediateForm, app), app_(app) {}
 
 void IntermediateForm::OnCreate() { Refresh(); }
-
-void IntermediateForm::OnDestroy() { app_.FormDestroyed(); }
 
 void IntermediateForm::Refresh() {
   IntermediateTexts texts = MakeIntermediateTexts(app_.inputs, app_.result, app_.tables, app_.decimalSeparator);

@@ -18,7 +18,6 @@ class IntermediateForm : public Form {
  protected:
   void OnCreate() override;
   void OnCommand(int id, int code) override;
-  void OnDestroy() override;
 
  private:
   App& app_;

@@ -18,7 +18,7 @@ constexpr int kSummaryRows = 9;
 
 }  // namespace
 
-ResultForm::ResultForm(App& app) : Form(kResultForm), app_(app) {}
+ResultForm::ResultForm(App& app) : Form(kResultForm, app), app_(app) {}
 
 void ResultForm::OnCreate() {
   SetText(ids::cmdWebLink, MakerWebSite);
@@ -28,10 +28,7 @@ void ResultForm::OnCreate() {
 
 void ResultForm::OnActivate() { RefreshSummary(); }
 
-void ResultForm::OnDestroy() {
-  app_.SummaryClosed();
-  app_.FormDestroyed();
-}
+void ResultForm::OnDestroy() { app_.SummaryClosed(); }
 
 void ResultForm::RefreshSummary() {
   InputForm* input = app_.input();
@@ -82,8 +79,10 @@ void ResultForm::OnCommand(int id, int code) {
   }
 }
 
-void ResultForm::OnLabelMouse(int id, bool down) {
-  if (id == ids::noteSummary) SetForeground(ids::cmdWebLink, down ? kYellow : kRed);
+bool ResultForm::OnLabelMouse(int id, bool down) {
+  if (id != ids::noteSummary) return false;
+  SetForeground(ids::cmdWebLink, down ? kYellow : kRed);
+  return true;
 }
 
 void ResultForm::ResetDesignInputs() {

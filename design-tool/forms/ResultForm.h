@@ -27,7 +27,7 @@ class ResultForm : public Form {
   void OnCreate() override;
   void OnActivate() override;
   void OnCommand(int id, int code) override;
-  void OnLabelMouse(int id, bool down) override;
+  bool OnLabelMouse(int id, bool down) override;
   void OnDestroy() override;
 
  private:

@@ -9,12 +9,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Contacts.h"
 #include "ControlIds.h"
 #include "Design.h"
 #include "FormTexts.h"
 #include "GuiDriver.h"
 #include "OutputTexts.h"
+#include "RecordedRuns.h"
 #include "Tables.h"
 #include "WebBrowserHost.h"
 
@@ -57,6 +60,29 @@ struct DefaultDesign {
   DesignInputs inputs;
   DesignResult result;
 };
+
+// How many shown top-level windows of the program have this caption.
+struct CaptionCount {
+  DWORD processId;
+  const std::string& caption;
+  int count;
+};
+
+BOOL CALLBACK CountIfCaptioned(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<CaptionCount*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  if (owner == search->processId && IsWindowVisible(window) && search->caption == text) ++search->count;
+  return TRUE;
+}
+
+int ShownWindowsCaptioned(const Program& program, const std::string& caption) {
+  CaptionCount search{program.processId(), caption, 0};
+  EnumWindows(CountIfCaptioned, reinterpret_cast<LPARAM>(&search));
+  return search.count;
+}
 
 class ZentrikGui : public ::testing::Test {
  protected:
@@ -116,10 +142,11 @@ class ZentrikGui : public ::testing::Test {
     return summary;
   }
 
-  // Ends the program and starts it again (e.g. with another environment).
-  void Restart() {
+  // Ends the program and starts it again (e.g. with another environment, or
+  // a copy of it under another name).
+  void Restart(const std::string& exe = ZentrikPath()) {
     program_.Terminate();
-    ASSERT_TRUE(program_.Start(ZentrikPath())) << ZentrikPath() << ": error " << GetLastError();
+    ASSERT_TRUE(program_.Start(exe)) << exe << ": error " << GetLastError();
     enter_ = WaitForWindow(program_, kEnterCaption);
     ASSERT_NE(enter_, nullptr) << "the opening form did not show";
   }
@@ -374,8 +401,34 @@ TEST_F(ZentrikGui, SummaryNoteColoursTheWebLink) {
   EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, kRedText, 20) > 5; })) << "link not red";
 }
 
+// Any button pressed on the note turns the link yellow, and its release
+// turns it red wherever the pointer is by then: the note holds the mouse
+// while a button is down.
+TEST_F(ZentrikGui, EveryButtonOnTheNoteColoursTheLinkUntilItsRelease) {
+  HWND summary = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary, nullptr);
+  HWND link = Control(summary, ids::cmdWebLink);
+  HWND note = Control(summary, ids::noteSummary);
+  HWND elsewhere = Control(summary, ids::summaryValueFirst);
+  const COLORREF yellow = RGB(255, 255, 0);
+  ASSERT_TRUE(WaitUntil([&] { return CountPixels(link, RGB(0, 0, 255)) > 5; })) << "link not blue";
+
+  const std::pair<const char*, MouseButton> buttons[] = {
+      {"left", MouseButton::Left}, {"right", MouseButton::Right}, {"middle", MouseButton::Middle}};
+  for (const auto& [name, button] : buttons) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(PressMouse(note, button));
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, yellow, 20) > 5; })) << "link not yellow";
+    ASSERT_TRUE(ReleaseMouse(elsewhere, button));
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(link, kRedText, 20) > 5 && CountPixels(link, yellow, 20) == 0; }))
+        << "link not red after the release";
+  }
+  SaveScreenshot(summary, WindowsPath(ZENTRIK_SHOTS) + "\\summary-note-released.bmp");
+}
+
 // The calculations form, left open, follows the next design instead of
-// showing the figures of the one it was opened for.
+// showing the figures of the one it was opened for: after a design that
+// broke limits, a passing one takes the red away there and on the summary.
 TEST_F(ZentrikGui, OpenCalculationsFollowTheNextDesign) {
   HWND inputs = Accept();
   ASSERT_TRUE(SetChecked(Control(inputs, ids::chkPick), true));
@@ -391,6 +444,10 @@ TEST_F(ZentrikGui, OpenCalculationsFollowTheNextDesign) {
   ASSERT_NE(calculations, nullptr);
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(Text(Control(calculations, ids::GridValue(0, 7))), "37");
+  HWND fillValue = Control(calculations, ids::GridValue(0, 8));
+  HWND temperature = Control(calculations, ids::GridValue(2, 7));
+  ASSERT_TRUE(WaitUntil([&] { return CountPixels(fillValue, kRedText) > 5; })) << "fill not red";
+  ASSERT_TRUE(WaitUntil([&] { return CountPixels(temperature, kRedText) > 5; })) << "temperature not red";
 
   PostMessageA(summary, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitForWindowGone(summary));
@@ -402,6 +459,57 @@ TEST_F(ZentrikGui, OpenCalculationsFollowTheNextDesign) {
   EXPECT_TRUE(IsShown(calculations));
   EXPECT_EQ(Text(Control(calculations, ids::GridValue(0, 7))), "19");
   EXPECT_EQ(Text(Control(calculations, ids::lblWarning)), "");
+  HWND rise = Control(summary, ids::summaryValueFirst + 6);
+  EXPECT_TRUE(WaitUntil([&] { return CountPixels(rise, kRedText) == 0 && CountPixels(rise, RGB(0, 0, 0), 20) > 5; }))
+      << "temperature rise not black";
+  // The new summary covers part of the calculations: bring them forward.
+  Click(ControlByText(summary, "&Calculations"));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == calculations; }));
+  const COLORREF navy = RGB(0, 0, 128);
+  for (HWND value : {fillValue, temperature}) {
+    EXPECT_TRUE(WaitUntil([&] { return CountPixels(value, kRedText) == 0 && CountPixels(value, navy, 20) > 5; }))
+        << "value " << GetDlgCtrlID(value) << " not back to navy";
+  }
+  SaveScreenshot(calculations, WindowsPath(ZENTRIK_SHOTS) + "\\calculations-after-a-passing-design.bmp");
+}
+
+// "Calculations" with the calculations already open brings that form to the
+// front; no second one opens.
+TEST_F(ZentrikGui, CalculationsAgainBringTheOpenFormToTheFront) {
+  HWND summary = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary, nullptr);
+  HWND calculationsButton = ControlByText(summary, "&Calculations");
+  Click(calculationsButton);
+  HWND calculations = WaitForWindow(program_, kCalculationsCaption);
+  ASSERT_NE(calculations, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == calculations; }));
+
+  SetForegroundWindow(summary);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == summary; })) << "the summary did not come forward";
+  Click(calculationsButton);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == calculations; }))
+      << "the open calculations did not come to the front";
+  EXPECT_TRUE(IsShown(calculations));
+  EXPECT_EQ(ShownWindowsCaptioned(program_, kCalculationsCaption), 1);
+}
+
+// The summary's close box goes back to the inputs like its reset, but under
+// Calculate Core it leaves the core size list as it was (the reset empties it).
+TEST_F(ZentrikGui, SummaryCloseBoxLeavesTheCoreListAsItWas) {
+  HWND inputs = Accept();
+  HWND list = Control(inputs, ids::txtCoreSize);
+  int entries = ItemCount(list);
+  bool enabled = IsEnabled(list);
+  ASSERT_GT(entries, 0);
+  HWND summary = ShowResultsExpectingSummary(inputs);
+  ASSERT_NE(summary, nullptr);
+  ASSERT_TRUE(ClickCloseBox(summary));
+  EXPECT_TRUE(WaitForWindowGone(summary));
+  ASSERT_EQ(WaitForWindow(program_, kInputCaption), inputs);
+  EXPECT_EQ(ItemCount(list), entries);
+  EXPECT_EQ(IsEnabled(list), enabled);
+  EXPECT_EQ(Text(Control(inputs, ids::txtOutPutVoltage)), "12");
+  EXPECT_TRUE(program_.Running());
 }
 
 TEST_F(ZentrikGui, AreaProductAdvisoryStopsOnTheInputForm) {
@@ -464,6 +572,51 @@ TEST_F(ZentrikGui, TabFromCancelWrapsToTheFirstInput) {
 TEST_F(ZentrikGui, ExitOnTheOpeningFormEndsTheProgram) {
   Click(ControlByText(enter_, "E&xit"));
   EXPECT_EQ(program_.Wait(kDefaultTimeoutMs), 0u);
+}
+
+// Whichever form is closed last, the program ends with it: every form, the
+// ones the summary and the input form open included, counts.
+struct ClosingCase {
+  const char* name;
+  bool help;                        // "Help" on the input form first
+  const char* fromSummary;          // a button of the summary, or nullptr
+  std::vector<const char*> closing; // captions, in the order their close boxes are clicked
+};
+
+const ClosingCase kClosingOrders[] = {
+    {"viewer last", false, "&View Report", {kSummaryCaption, kInputCaption, kViewerCaption}},
+    {"calculations last", false, "&Calculations", {kSummaryCaption, kInputCaption, kCalculationsCaption}},
+    {"directions last", true, nullptr, {kSummaryCaption, kInputCaption, kDirectionsCaption}},
+};
+
+TEST_F(ZentrikGui, TheProgramEndsWhenItsLastFormCloses) {
+  for (const ClosingCase& c : kClosingOrders) {
+    SCOPED_TRACE(c.name);
+    if (!enter_) Restart();
+    HWND inputs = Accept();
+    ASSERT_NE(inputs, nullptr);
+    if (c.help) {
+      Click(ControlByText(inputs, "Help"));
+      ASSERT_NE(WaitForWindow(program_, kDirectionsCaption), nullptr);
+    }
+    HWND summary = ShowResultsExpectingSummary(inputs);
+    ASSERT_NE(summary, nullptr);
+    if (c.fromSummary) Click(ControlByText(summary, c.fromSummary));
+
+    for (size_t i = 0; i < c.closing.size(); ++i) {
+      SCOPED_TRACE(c.closing[i]);
+      HWND form = WaitForWindow(program_, c.closing[i]);
+      ASSERT_NE(form, nullptr) << DescribeWindows(program_);
+      ASSERT_TRUE(ClickCloseBox(form));
+      EXPECT_TRUE(WaitForWindowGone(form));
+      if (i + 1 < c.closing.size()) {
+        EXPECT_TRUE(program_.Running()) << "ended with forms still open";
+      }
+    }
+    EXPECT_EQ(program_.Wait(kDefaultTimeoutMs), 0u) << "every form is closed\n" << DescribeWindows(program_);
+    program_.Terminate();
+    enter_ = nullptr;
+  }
 }
 
 // ---- The report viewer and the web link ----------------------------------
@@ -679,6 +832,67 @@ TEST_F(ReportViewer, OpenShowsTheChosenFile) {
   }
 }
 
+// "View Report" with the viewer open writes the report again, and the open
+// viewer shows it; no second viewer opens.
+TEST_F(ReportViewer, ViewReportAgainRewritesTheFileForTheOpenViewer) {
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  const std::string reportFile = TempFolder() + "\\temp.htm";
+  const std::string report = ReadFileBytes(reportFile);
+  ASSERT_FALSE(report.empty());
+  HANDLE stale = CreateFileA(reportFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(stale, INVALID_HANDLE_VALUE);
+  CloseHandle(stale);
+  HWND area = Control(viewer, ids::wb);
+  if (!WebBrowserAvailable()) SetText(area, "");
+
+  Click(ControlByText(summary_, "&View Report"));
+  EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(reportFile) == report; })) << "the report was not written again";
+  if (!WebBrowserAvailable()) {
+    EXPECT_TRUE(WaitUntil([&] { return Text(area).find(reportFile) != std::string::npos; }))
+        << "the open viewer did not show the report again";
+  }
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == viewer; })) << "the viewer is not in front";
+  EXPECT_EQ(WaitForWindow(program_, kViewerCaption), viewer);
+  EXPECT_EQ(ShownWindowsCaptioned(program_, kViewerCaption), 1);
+  EXPECT_TRUE(NoMessageBox(program_, 300));
+}
+
+// A viewer whose browser control could not be started says so in its area,
+// and "Open" then reports that the file cannot be shown instead of doing
+// nothing.  The control's library is switched off for a copy of the program
+// (a Wine setting per program name), so that nothing else is touched.
+TEST_F(ReportViewer, OpenWithoutABrowserControlSaysSo) {
+  const std::string folder = FreshFolder("zentrik-no-browser");
+  const std::string copy = folder + "\\ZentrikNoBrowser.exe";
+  ASSERT_TRUE(CopyFileA(ZentrikPath().c_str(), copy.c_str(), FALSE)) << GetLastError();
+  HKEY overrides = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\ZentrikNoBrowser.exe\\DllOverrides", 0,
+                            nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
+            ERROR_SUCCESS);
+  LONG set = RegSetValueExA(overrides, "ieframe", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  RegCloseKey(overrides);
+  ASSERT_EQ(set, ERROR_SUCCESS);
+  const std::string saved = folder + "\\earlier.html";
+  HANDLE file = CreateFileA(saved.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+
+  Restart(copy);
+  HWND viewer = OpenViewer();
+  ASSERT_NE(viewer, nullptr);
+  std::string area = Text(Control(viewer, ids::wb));
+  EXPECT_NE(area.find("The web browser control could not be started here"), std::string::npos) << area;
+  SaveScreenshot(viewer, WindowsPath(ZENTRIK_SHOTS) + "\\viewer-without-control.bmp");
+
+  Click(ControlByText(viewer, "&Open"));
+  AnswerFileDialog("Open a Saved Report", saved);
+  std::string text = ExpectBoxStartingWith("Caution", true, "Sorry for the inconvenience\r\n\r\n");
+  EXPECT_GT(text.size(), std::string("Sorry for the inconvenience\r\n\r\n").size()) << "no description";
+  EXPECT_TRUE(IsShown(viewer));
+  EXPECT_EQ(Text(Control(viewer, ids::wb)), area) << "the viewer must stay as it was";
+}
+
 TEST_F(ReportViewer, BackShowsTheSummaryAndClosesTheViewer) {
   HWND viewer = OpenViewer();
   ASSERT_NE(viewer, nullptr);
@@ -735,6 +949,66 @@ TEST_F(ReportViewer, WebLinkWithoutABrowser) {
   PostMessageA(summary_, WM_COMMAND, MAKEWPARAM(ids::cmdWebLink, STN_CLICKED),
                reinterpret_cast<LPARAM>(Control(summary_, ids::cmdWebLink)));
   ExpectBox("Project1", false, "Unable to find Web Browser.");
+  EXPECT_FALSE(FileExists(TempFolder() + "\\x27z42j.html"));
+}
+
+// A registry value of the test prefix, set for one test and put back as it
+// was afterwards (removed when it did not exist).
+class RegistryValueForTest {
+ public:
+  RegistryValueForTest(const std::string& subKey, const std::string& value) : subKey_(subKey) {
+    char old[1024] = "";
+    LONG size = sizeof old;
+    had_ = RegQueryValueA(HKEY_CLASSES_ROOT, subKey.c_str(), old, &size) == ERROR_SUCCESS;
+    if (had_) old_ = old;
+    set_ = RegSetValueA(HKEY_CLASSES_ROOT, subKey.c_str(), REG_SZ, value.c_str(),
+                        static_cast<DWORD>(value.size())) == ERROR_SUCCESS;
+  }
+  ~RegistryValueForTest() {
+    if (had_) {
+      RegSetValueA(HKEY_CLASSES_ROOT, subKey_.c_str(), REG_SZ, old_.c_str(), static_cast<DWORD>(old_.size()));
+    } else {
+      // The key, then the parents it was made with; one that holds other
+      // keys stays.
+      std::string key = subKey_;
+      while (!key.empty() && RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()) == ERROR_SUCCESS) {
+        size_t cut = key.find_last_of('\\');
+        key = cut == std::string::npos ? std::string() : key.substr(0, cut);
+      }
+    }
+  }
+  bool set() const { return set_; }
+
+ private:
+  std::string subKey_;
+  std::string old_;
+  bool had_ = false;
+  bool set_ = false;
+};
+
+// A system with a program for .html files: the link starts the program
+// that opens web addresses with the maker's site, and says nothing.
+TEST_F(ReportViewer, WebLinkStartsTheBrowserWithTheSite) {
+  const std::string browser = FreshFolder("zentrik-browser") + "\\browser.exe";
+  ASSERT_TRUE(CopyFileA(WindowsPath(RECORD_ARGS_EXE).c_str(), browser.c_str(), FALSE)) << GetLastError();
+  const std::string command = "\"" + browser + "\" \"%1\"";
+  RegistryValueForTest html(".html", "ZentrikTest.StandInBrowser");
+  RegistryValueForTest opens("ZentrikTest.StandInBrowser\\shell\\open\\command", command);
+  RegistryValueForTest web("http\\shell\\open\\command", command);
+  ASSERT_TRUE(html.set() && opens.set() && web.set());
+
+  summary_ = ShowResultsExpectingSummary(Accept());
+  ASSERT_NE(summary_, nullptr);
+  HWND link = Control(summary_, ids::cmdWebLink);
+  ASSERT_TRUE(PressMouse(link, MouseButton::Left));
+  ASSERT_TRUE(ReleaseMouse(link, MouseButton::Left));
+  // Starting a program under Wine takes a while on a busy machine.
+  std::vector<RecordedRun> runs;
+  EXPECT_TRUE(WaitUntil([&] { return !(runs = ReadRecordedRuns(browser + ".log")).empty(); }, 20000))
+      << "no browser was started";
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].commandLine, command.substr(0, command.find("%1")) + MakerWebSite + "\"");
+  EXPECT_TRUE(NoMessageBox(program_, 500));
   EXPECT_FALSE(FileExists(TempFolder() + "\\x27z42j.html"));
 }
 

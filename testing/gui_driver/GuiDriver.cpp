@@ -220,6 +220,28 @@ bool WriteBmp(const ScreenPixels& image, const std::string& path) {
   return std::fclose(out.release()) == 0 && ok;
 }
 
+// Moves the pointer to the middle of the window and presses or releases the
+// button there, in one input: the button's message is placed by the input
+// itself, whatever else moves the pointer meanwhile.
+bool MouseButtonAt(HWND window, MouseButton button, bool down) {
+  RECT rect;
+  if (!IsWindowVisible(window) || !GetWindowRect(window, &rect)) return false;
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (width < 2 || height < 2) return false;
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  // Absolute positions run from 0 to 65535 across the screen.
+  input.mi.dx = MulDiv((rect.left + rect.right) / 2, 65535, width - 1);
+  input.mi.dy = MulDiv((rect.top + rect.bottom) / 2, 65535, height - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  switch (button) {
+    case MouseButton::Left: input.mi.dwFlags |= down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
+    case MouseButton::Right: input.mi.dwFlags |= down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
+    case MouseButton::Middle: input.mi.dwFlags |= down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
+  }
+  return SendInput(1, &input, sizeof input) == 1;
+}
+
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
@@ -475,6 +497,18 @@ HWND FocusedControl(const Program& program) {
   if (!GetGUIThreadInfo(program.threadId(), &info)) return nullptr;
   return info.hwndFocus;
 }
+
+bool ClickCloseBox(HWND window) {
+  return Reachable(window) && PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// ---- The mouse -------------------------------------------------------------
+
+bool PressMouse(HWND window, MouseButton button) {
+  return Reachable(window) && MouseButtonAt(window, button, true);
+}
+
+bool ReleaseMouse(HWND window, MouseButton button) { return MouseButtonAt(window, button, false); }
 
 // ---- Message boxes ---------------------------------------------------------
 

@@ -148,6 +148,24 @@ bool SelectItem(HWND combo, const std::string& text, int timeoutMs = kDefaultTim
 // a box closes, so compare it inside WaitUntil.
 HWND FocusedControl(const Program& program);
 
+// Clicks the window's close box (the system command such a click sends) and
+// returns at once, since closing may open a modal box.  False if the window
+// cannot be reached.
+bool ClickCloseBox(HWND window);
+
+// ---- The mouse -------------------------------------------------------------
+
+enum class MouseButton { Left, Right, Middle };
+
+// Real mouse input, as the system delivers a user's: moves the pointer to
+// the middle of the window and presses or releases the button there.  The
+// window under the pointer gets the message, or the window that holds the
+// mouse (captured it) while a button is down.  Returns once the input is
+// queued: wait for its effect.  False if the window is not shown, or (for a
+// press) a user could not reach it.
+bool PressMouse(HWND window, MouseButton button);
+bool ReleaseMouse(HWND window, MouseButton button);
+
 // ---- Message boxes ---------------------------------------------------------
 
 struct MessageBoxInfo {

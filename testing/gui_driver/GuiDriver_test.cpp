@@ -241,6 +241,31 @@ TEST_F(GuiDriverSample, ControlsAUserCannotReachAreLeftAlone) {
   EXPECT_EQ(Text(number), "12");
 }
 
+TEST_F(GuiDriverSample, CloseBoxEndsTheProgram) {
+  ASSERT_TRUE(ClickCloseBox(form_));
+  EXPECT_EQ(program_.Wait(5000), 0u);
+}
+
+// A button holds the mouse while it is pressed, and clicks only when the
+// release comes over it: real input, not messages posted to one window.
+TEST_F(GuiDriverSample, MouseButtonsArePressedAndReleasedWhereThePointerIs) {
+  HWND apply = Item(IDC_APPLY), regulated = Item(IDC_REGULATED);
+  EXPECT_FALSE(PressMouse(apply, MouseButton::Left)) << "disabled";
+  ASSERT_TRUE(SetChecked(Item(IDC_REGULATION), true));
+  auto pushed = [&] { return (SendMessageA(apply, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; };
+
+  ASSERT_TRUE(PressMouse(apply, MouseButton::Left));
+  EXPECT_TRUE(WaitUntil(pushed)) << "the button did not go down";
+  ASSERT_TRUE(ReleaseMouse(Item(IDC_NUMBER), MouseButton::Left));
+  EXPECT_TRUE(WaitUntil([&] { return !pushed(); })) << "the release elsewhere did not reach the button";
+
+  ASSERT_TRUE(PressMouse(apply, MouseButton::Left));
+  ASSERT_TRUE(WaitUntil(pushed));
+  EXPECT_EQ(Text(regulated), "Regulated") << "released elsewhere, the button must not click";
+  ASSERT_TRUE(ReleaseMouse(apply, MouseButton::Left));
+  EXPECT_TRUE(WaitUntil([&] { return Text(regulated) == "Applied"; }));
+}
+
 TEST_F(GuiDriverSample, CheckBoxClickReachesTheForm) {
   HWND regulation = Item(IDC_REGULATION);
   EXPECT_FALSE(IsChecked(regulation));
