@@ -25,14 +25,17 @@ import subprocess
 import sys
 
 RELATIVE_TOLERANCE = 1e-9  # a float where a double belongs differs by 1e-7
-RUN_TIMEOUT_S = 1800       # one emulated start takes about a minute of processor time
+RUN_TIMEOUT_S = 1500       # an emulated start takes minutes on a busy machine; two fit in the test's hour
 
 
 def run(wine_run, program, arguments, cwd):
     if not os.path.isfile(program):
         sys.exit(f"error: {program} is missing (make test-i686 builds it)")
-    started = subprocess.run([wine_run, program] + arguments, cwd=cwd, capture_output=True,
-                             timeout=RUN_TIMEOUT_S)
+    try:
+        started = subprocess.run([wine_run, program] + arguments, cwd=cwd, capture_output=True,
+                                 timeout=RUN_TIMEOUT_S)
+    except subprocess.TimeoutExpired:
+        sys.exit(f"error: {os.path.basename(program)} did not end within {RUN_TIMEOUT_S} s")
     try:
         document = json.loads(started.stdout.decode("utf-8"))
     except ValueError as error:
