@@ -4,14 +4,15 @@
 #   make test-i686   the real i686 programs in a few scenarios under 32-bit Wine
 #                    (sets up the 32-bit emulation if missing; slow)
 #   make screenshots   pictures of the Windows program's forms (build/win64/screenshots)
-#                      and of the installer's wizard pages (build/win64/setup-pages-screenshots)
+#                      and of setup.exe and its wizard pages (build/win64/setup-screenshots,
+#                      build/win64/setup-pages-screenshots)
 #   make bench  the benchmarks (not tests): they print figures, judge nothing
 
 CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -57,11 +58,12 @@ test-i686: deps
 # A picture of every form of the Windows program, in build/win64/screenshots.
 screenshots: win64
 	@$(CMAKE) --build --preset win64 --target screenshots
+	@$(CMAKE) --build --preset win64 --target setup_screenshots
 	@$(CMAKE) --build --preset win64 --target setup_pages_screenshots
 
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).
-bench: bench-extraction bench-driver
+bench: bench-extraction bench-driver bench-setup
 
 # Extraction of setup.zip against unzip, natively and under Wine.
 bench-extraction: deps
@@ -84,6 +86,11 @@ bench-driver: deps
 	@$(XVFB) python3 setup/engine/driver/bench/run_driver_bench.py --work build/bench/driver \
 	    --program build/win64/setup/engine/driver/driver_bench.exe --wine-run build/win64/wine-run.sh; \
 	    status=$$?; build/win64/wine-run.sh --kill >/dev/null 2>&1; exit $$status
+
+# setup.exe's start to its first page against a trivial program's, and the
+# stripped size of the i686 setup.exe.
+bench-setup: deps
+	@CMAKE=$(CMAKE) setup/setup-exe/bench.sh
 
 clean:
 	rm -rf build

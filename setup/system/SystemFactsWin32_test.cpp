@@ -134,9 +134,21 @@ TEST(WindowsVersionUnderWine, ReadSeesEachVersionWineCanReport) {
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
-        char commandLine[] = "winversion_probe.exe";
-        ASSERT_TRUE(CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &process));
+        // A loaded machine has been seen to refuse one start of a new Wine
+        // process now and then; what the case checks is the version the
+        // probe sees, so a refused start is tried again before it counts.
+        std::string errors;
+        bool started = false;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            char commandLine[] = "winversion_probe.exe";
+            started = CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                     &process) != FALSE;
+            if (!started) {
+                errors += " " + std::to_string(GetLastError());
+                Sleep(500);
+            }
+        }
+        ASSERT_TRUE(started) << "the probe did not start; errors:" << errors;
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD status = 0;
         GetExitCodeProcess(process.hProcess, &status);

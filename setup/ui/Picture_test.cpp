@@ -4,42 +4,10 @@
 
 #include <string>
 
+#include "SolidBmp.h"
 #include "TestFolder.h"
 
 namespace {
-
-// A 24-bit bottom-up BMP of `width` x `height`, every pixel `rgb`.
-std::string SolidBmp(int width, int height, COLORREF rgb) {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const int dataSize = rowBytes * height;
-    std::string bmp(54 + dataSize, '\0');
-    auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    auto put16 = [&](int at, std::uint16_t v) {
-        bmp[at] = static_cast<char>(v);
-        bmp[at + 1] = static_cast<char>(v >> 8);
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, static_cast<std::uint32_t>(dataSize));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int at = 54 + y * rowBytes + x * 3;
-            bmp[at] = static_cast<char>(GetBValue(rgb));
-            bmp[at + 1] = static_cast<char>(GetGValue(rgb));
-            bmp[at + 2] = static_cast<char>(GetRValue(rgb));
-        }
-    }
-    return bmp;
-}
 
 class PictureTest : public ::testing::Test {
 protected:
@@ -49,7 +17,7 @@ protected:
 };
 
 TEST_F(PictureTest, LoadsABitmapAtItsPixelSizeAndDrawsIt) {
-    TestFolder::WriteBytes(folder.File("red.bmp"), SolidBmp(40, 30, RGB(255, 0, 0)));
+    TestFolder::WriteBytes(folder.File("red.bmp"), SolidBmp(40, 30, 255, 0, 0));
     Picture picture;
     ASSERT_EQ(picture.Load(folder.File("red.bmp").string()), S_OK);
     EXPECT_TRUE(picture.Loaded());
@@ -73,7 +41,7 @@ TEST_F(PictureTest, LoadsABitmapAtItsPixelSizeAndDrawsIt) {
 
 TEST_F(PictureTest, FailuresGiveTheirCodesAndLeaveNoPicture) {
     Picture picture;
-    TestFolder::WriteBytes(folder.File("red.bmp"), SolidBmp(4, 4, RGB(255, 0, 0)));
+    TestFolder::WriteBytes(folder.File("red.bmp"), SolidBmp(4, 4, 255, 0, 0));
     ASSERT_EQ(picture.Load(folder.File("red.bmp").string()), S_OK);
 
     EXPECT_EQ(picture.Load(folder.File("missing.bmp").string()), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));

@@ -211,7 +211,12 @@ std::vector<std::string> FakeSystemCalls::KeyNames() const {
 void FakeSystemCalls::Restart() {
     for (const auto& [from, to] : pendingMoves_) {
         auto source = files_.find(Lower(from));
-        if (source == files_.end()) continue;
+        if (source == files_.end()) {
+            // The system deletes a folder at the restart when it is empty then.
+            const std::string folder = WithoutTrailingBackslashes(Lower(from));
+            if (to.empty() && folders_.count(folder) && !HoldsAnything(folder)) folders_.erase(folder);
+            continue;
+        }
         File moved = source->second;
         files_.erase(source);
         if (to.empty()) continue;
@@ -239,16 +244,21 @@ std::uint32_t FakeSystemCalls::RemoveFolder(const std::string& path) {
     if (auto error = Injected("RemoveFolder", path)) return *error;
     const std::string lower = WithoutTrailingBackslashes(Lower(path));
     if (!folders_.count(lower)) return syserr::kFileNotFound;
-    const std::string inside = lower + "\\";
-    auto within = [&](const std::string& key) { return key.compare(0, inside.size(), inside) == 0; };
-    for (const auto& [key, file] : files_) {
-        if (within(key)) return syserr::kDirNotEmpty;
-    }
-    for (const auto& [key, name] : folders_) {
-        if (within(key)) return syserr::kDirNotEmpty;
-    }
+    if (HoldsAnything(lower)) return syserr::kDirNotEmpty;
     folders_.erase(lower);
     return syserr::kOk;
+}
+
+bool FakeSystemCalls::HoldsAnything(const std::string& lowerFolder) const {
+    const std::string inside = lowerFolder + "\\";
+    auto within = [&](const std::string& key) { return key.compare(0, inside.size(), inside) == 0; };
+    for (const auto& [key, file] : files_) {
+        if (within(key)) return true;
+    }
+    for (const auto& [key, name] : folders_) {
+        if (within(key)) return true;
+    }
+    return false;
 }
 
 std::optional<std::uint32_t> FakeSystemCalls::Attributes(const std::string& path) {

@@ -113,6 +113,7 @@ public:
     // `to` is a deletion.
     const std::vector<std::pair<std::string, std::string>>& PendingMoves() const { return pendingMoves_; }
     // Carries out the pending moves, as a restart would, and forgets them.
+    // A deletion of a folder removes it when it is empty by then.
     void Restart();
     const std::vector<ProcessRun>& ProcessRuns() const { return processRuns_; }
     const std::vector<ShellRun>& ShellRuns() const { return shellRuns_; }
@@ -180,6 +181,8 @@ private:
     std::optional<std::uint32_t> Injected(const std::string& call, const std::string& path);
     void Record(const std::string& call, const std::string& path);
     bool FolderExists(const std::string& lowerPath) const;
+    // Whether any file or folder lies inside the folder.
+    bool HoldsAnything(const std::string& lowerFolder) const;
 
     std::map<std::string, File> files_;          // by lower-case path
     std::map<std::string, std::string> folders_; // lower-case path -> as written

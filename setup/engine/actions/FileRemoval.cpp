@@ -4,6 +4,10 @@
 #include "SystemCalls.h"
 
 bool RemoveInstalledFile(SystemCalls& system, const std::string& path) {
+    return DeleteInstalledFile(system, path) == syserr::kOk;
+}
+
+std::uint32_t DeleteInstalledFile(SystemCalls& system, const std::string& path) {
     std::uint32_t error = system.DeleteFile(path);
     if (error == syserr::kAccessDenied) {
         const auto attributes = system.Attributes(path);
@@ -12,7 +16,7 @@ bool RemoveInstalledFile(SystemCalls& system, const std::string& path) {
             error = system.DeleteFile(path);
         }
     }
-    return error == syserr::kOk;
+    return error;
 }
 
 bool RemoveSharedFile(SystemCalls& system, const std::string& path) {

@@ -5,6 +5,7 @@
 // returns whether the item went; a failure changes nothing else, so the
 // removal goes on with the next item.
 
+#include <cstdint>
 #include <string>
 
 class SystemCalls;
@@ -13,6 +14,11 @@ class SystemCalls;
 // first when that is what stops the deletion (the installation may have set
 // it with its attributes flag).
 bool RemoveInstalledFile(SystemCalls& system, const std::string& path);
+
+// RemoveInstalledFile with the reason: the system's error of the last
+// deletion tried, 0 when the file went.  A file in use gives access denied
+// (a loaded program) or a sharing violation.
+std::uint32_t DeleteInstalledFile(SystemCalls& system, const std::string& path);
 
 // A shared or system file (SHAREDFILES, STDFILES): its shared count is
 // lowered, and the file deleted as RemoveInstalledFile deletes it when the

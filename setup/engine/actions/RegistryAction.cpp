@@ -60,13 +60,15 @@ void RegistryAction::ApplyValue(const std::string& rootText, RegistryRoot root,
     }
 }
 
-void RegistryAction::Remove(const std::string& item) {
+void RegistryAction::Remove(const std::string& item) { RemoveRegistryKey(system_, item); }
+
+std::optional<std::uint32_t> RemoveRegistryKey(SystemCalls& system, const std::string& item) {
     const std::size_t comma = item.find(',');
-    if (comma == std::string::npos) return;
+    if (comma == std::string::npos) return std::nullopt;
     const std::optional<RegistryRoot> root = ParseRegistryRoot(item.substr(0, comma));
     const std::string subKey = item.substr(comma + 1);
     // An empty subkey (or backslashes only) names the root itself, which no
     // installation made.
-    if (!root || subKey.find_first_not_of('\\') == std::string::npos) return;
-    system_.DeleteKey(*root, subKey);
+    if (!root || subKey.find_first_not_of('\\') == std::string::npos) return std::nullopt;
+    return system.DeleteKey(*root, subKey);
 }

@@ -10,6 +10,8 @@
 // HKLM or HKU exactly; the type is told by its first letter in either case
 // (b binary, d DWORD, s string), so "Binary", "DWORD" and "String" work.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +50,7 @@ public:
     //    the record type.
     void Apply(const std::string& record) override;
 
-    // Deletes the key of a logged registry key item (root text, comma,
-    // subkey; the subkey may hold commas).  Another root text, an item
-    // without a comma or with an empty subkey (the root itself): nothing.
-    // A key that still has subkeys stays, as the system's deletion decides.
+    // Deletes the key of a logged registry key item (RemoveRegistryKey).
     void Remove(const std::string& item) override;
 
     SystemCalls& System() { return system_; }
@@ -66,3 +65,11 @@ private:
     ErrorLog& errors_;
     Mode mode_ = Mode::Normal;
 };
+
+// Deletes the key of a logged registry key item (root text, comma, subkey;
+// the subkey may hold commas) and returns the system's error, 0 when the key
+// went.  None, with nothing touched, when the item names no key an
+// installation can have made: another root text, no comma, an empty subkey
+// or one of backslashes only (the root itself).  A key that still has
+// subkeys stays, as the system's deletion decides.
+std::optional<std::uint32_t> RemoveRegistryKey(SystemCalls& system, const std::string& item);

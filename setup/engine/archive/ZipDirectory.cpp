@@ -45,26 +45,44 @@ bool MemoryZipSource::ReadAt(std::uint64_t offset, std::size_t size, std::string
     return true;
 }
 
+namespace {
+
+// 64-bit positions, so archives past 2 GB are read right too.
+bool SeekTo(std::FILE* file, std::uint64_t offset, int origin) {
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<__int64>(offset), origin) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), origin) == 0;
+#endif
+}
+
+std::int64_t Position(std::FILE* file) {
+#ifdef _WIN32
+    return _ftelli64(file);
+#else
+    return ftello(file);
+#endif
+}
+
+}  // namespace
+
 bool FileZipSource::Open(const std::string& hostPath) {
-    file_.close();
-    file_.clear();
-    file_.open(hostPath, std::ios::binary);
+    file_.reset(std::fopen(hostPath.c_str(), "rb"));
+    size_ = 0;
     if (!file_) return false;
-    file_.seekg(0, std::ios::end);
-    std::streamoff end = file_.tellg();
+    if (!SeekTo(file_.get(), 0, SEEK_END)) return false;
+    const std::int64_t end = Position(file_.get());
     if (end < 0) return false;
     size_ = static_cast<std::uint64_t>(end);
     return true;
 }
 
 bool FileZipSource::ReadAt(std::uint64_t offset, std::size_t size, std::string& out) {
-    if (!file_.is_open() || offset > size_ || size > size_ - offset) return false;
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(offset));
+    if (!file_ || offset > size_ || size > size_ - offset) return false;
     out.resize(size);
     if (size == 0) return true;
-    file_.read(&out[0], static_cast<std::streamsize>(size));
-    return file_.gcount() == static_cast<std::streamsize>(size);
+    if (!SeekTo(file_.get(), offset, SEEK_SET)) return false;
+    return std::fread(&out[0], 1, size, file_.get()) == size;
 }
 
 ZipDateTime DecodeDosDateTime(std::uint16_t dosDate, std::uint16_t dosTime) {

@@ -10,7 +10,8 @@
 // a cut or damaged archive gives an error text, never a read outside it.
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,10 @@ private:
     std::string_view bytes_;
 };
 
-// An archive file, opened for reading by the name the host's C++ library
-// takes (a Windows path on Windows).
+// An archive file, opened for reading by the name the host's C library
+// takes (a Windows path on Windows).  C streams rather than the C++ ones:
+// the C++ streams bring the whole locale library into setup.exe (about
+// 900 KB of a program meant to stay near 400 KB).
 class FileZipSource : public ZipSource {
 public:
     // False when the file cannot be opened.
@@ -48,7 +51,7 @@ public:
     bool ReadAt(std::uint64_t offset, std::size_t size, std::string& out) override;
 
 private:
-    std::ifstream file_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
     std::uint64_t size_ = 0;
 };
 

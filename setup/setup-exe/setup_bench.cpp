@@ -1,0 +1,95 @@
+// setup_bench [RUNS]: how long setup.exe takes from its start to its first
+// page, against a trivial Win32 program's start to its first window, both
+// under the same warm Wine.  Prints the medians and their ratio; judges
+// nothing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "SetupScenario.h"
+
+using namespace guidriver;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+BOOL CALLBACK AnyShownWindow(HWND window, LPARAM found) {
+    auto* state = reinterpret_cast<std::pair<DWORD, bool>*>(found);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == state->first && IsWindowVisible(window)) {
+        state->second = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Milliseconds from just before `start` until `shown` holds, polled every
+// millisecond; negative when it did not within 30 seconds.
+double TimeToWindow(const std::function<bool()>& start, const std::function<bool()>& shown) {
+    const Clock::time_point begin = Clock::now();
+    if (!start()) return -1;
+    while (!shown()) {
+        if (Clock::now() - begin > std::chrono::seconds(30)) return -1;
+        Sleep(1);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+double TrivialRun() {
+    Program program;
+    return TimeToWindow([&] { return program.Start(WindowsPath(TRIVIAL_WINDOW_EXE)); },
+                        [&] {
+                            std::pair<DWORD, bool> state{program.processId(), false};
+                            EnumWindows(AnyShownWindow, reinterpret_cast<LPARAM>(&state));
+                            return state.second;
+                        });
+}
+
+double SetupRun() {
+    SetupScenario scenario;
+    return TimeToWindow([&] { return scenario.Start(); },
+                        [&] { return WaitForPage(scenario.Program(), 0) != nullptr; });
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    if (!HaveDisplay()) {
+        std::fprintf(stderr, "setup_bench: no X display for Wine (DISPLAY is not set)\n");
+        return 1;
+    }
+    // Warm up Wine's server, its libraries and the file cache.
+    TrivialRun();
+    SetupRun();
+    std::vector<double> trivial, setup;
+    for (int i = 0; i < runs; ++i) {
+        trivial.push_back(TrivialRun());
+        setup.push_back(SetupRun());
+        if (std::getenv("SETUP_BENCH_VERBOSE")) std::printf("  run %d: %.1f ms, %.1f ms\n", i + 1, trivial.back(), setup.back());
+    }
+    if (std::count(trivial.begin(), trivial.end(), -1.0) || std::count(setup.begin(), setup.end(), -1.0)) {
+        std::fprintf(stderr, "setup_bench: %s did not show its window\n",
+                     std::count(trivial.begin(), trivial.end(), -1.0) ? "the trivial program" : "setup.exe");
+        return 1;
+    }
+    // On a shared machine a run now and then waits for the processor; the
+    // fastest run shows what the program itself costs.
+    const double t = Median(trivial), s = Median(setup);
+    const double tMin = *std::min_element(trivial.begin(), trivial.end());
+    const double sMin = *std::min_element(setup.begin(), setup.end());
+    std::printf("start to first window under warm Wine, %d runs each:   median    fastest\n", runs);
+    std::printf("  trivial Win32 program                          %7.1f ms %7.1f ms\n", t, tMin);
+    std::printf("  setup.exe (first page)                         %7.1f ms %7.1f ms\n", s, sMin);
+    std::printf("  ratio (goal <= 1.30 x)                         %7.2f x  %7.2f x\n", s / t, sMin / tMin);
+    return 0;
+}

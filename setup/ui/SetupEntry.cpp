@@ -1,0 +1,139 @@
+#include "SetupEntry.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <memory>
+#include <new>
+
+#include "Application.h"
+#include "CommandLine.h"
+#include "Exceptions.h"
+#include "Paths.h"
+#include "ProgramStart.h"
+#include "ReinstallTest.h"
+#include "SetupContext.h"
+#include "SetupMainWindow.h"
+#include "SystemFactsWin32.h"
+#include "Win32SystemCalls.h"
+#include "WindowsVersion.h"
+
+namespace {
+
+void OutOfMemory() { throw WinException("Out of memory"); }
+
+// The wait cursor while the settings load.
+class WaitCursor : public LoadingIndicator {
+public:
+    WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() override { SetCursor(previous_); }
+
+private:
+    HCURSOR previous_;
+};
+
+// COM for this thread, from construction to destruction.
+class ComInitialization {
+public:
+    ComInitialization() {
+        if (FAILED(CoInitialize(nullptr))) throw WinException("Couldn't initialize COM");
+    }
+    ~ComInitialization() { CoUninitialize(); }
+    ComInitialization(const ComInitialization&) = delete;
+    ComInitialization& operator=(const ComInitialization&) = delete;
+};
+
+// The context is current for the life of this object.
+class PublishedContext {
+public:
+    explicit PublishedContext(SetupContext& context) { app::SetContext(&context); }
+    ~PublishedContext() { app::SetContext(nullptr); }
+    PublishedContext(const PublishedContext&) = delete;
+    PublishedContext& operator=(const PublishedContext&) = delete;
+};
+
+void InitializeCommonControls(const WindowsVersion& version) {
+    if (version.IsWindows95()) {
+        InitCommonControls();
+        return;
+    }
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+// Steps 2 to the end of the message loop.  The context is built into
+// `context`, so that the caller can still write the installation log, and
+// report a failure to write it, after anything here failed.
+int RunSetup(HINSTANCE instance, const std::vector<std::string>& arguments,
+             std::unique_ptr<SetupContext>& context) {
+    context = std::make_unique<SetupContext>(ReadSystemFacts(), "setup.zip",
+                                             [] { return std::make_unique<WaitCursor>(); });
+    const ComInitialization com;
+    InitializeCommonControls(WindowsVersion::Read());
+    // The license page's rich-edit control; a page without it fails on its own.
+    LoadLibraryA("RICHED32.DLL");
+    ApplyCommandLine(*context, ModuleDirectory(), ParseCommandLine(arguments));
+    const PublishedContext published(*context);
+
+    SetupMainWindow::RegisterClass(instance);
+    SetupMainWindow window(*context);
+    if (!context->ExpressSetup() && context->GetBoolVariable("EnableUninstaller") && !RunReinstallTest(*context)) {
+        return 0;
+    }
+    if (const std::optional<ProgramRunner>& before = context->BeforeInstallProgram()) {
+        Win32SystemCalls system;
+        RunProgram(*before, system);
+    }
+    if (!window.Create(context->GetVariable("SWWindowTitle"), instance)) {
+        RethrowWindowException();  // what made the creation fail, when it was ours
+        throw WinException("Can't create application window");
+    }
+    return RunMessageLoop();
+}
+
+void ShowFailure(const char* text, const char* caption) {
+    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING);
+}
+
+// Runs `step`; any exception ends in its message box and -1.  The texts are
+// formatted into a fixed buffer by the system's formatter, so that reporting
+// "Out of memory" needs no memory (and the C library's printf family, with
+// its floating-point formatting, stays out of the program).
+template <typename Step>
+int Guarded(Step step) {
+    char text[1024];  // wsprintfA writes at most 1024 characters
+    try {
+        return step();
+    } catch (const WinException& e) {
+        wsprintfA(text, "%s, Error %d", e.Message(), static_cast<int>(e.Code()));
+        ShowFailure(text, "Exception");
+    } catch (const FileException& e) {
+        // The name is cut so that the whole text fits.
+        wsprintfA(text, "%s: \"%.900s\"", e.Text(), e.FileName().c_str());
+        ShowFailure(text, "Error");
+    } catch (...) {
+        ShowFailure("Unknown", "Exception");
+    }
+    return -1;
+}
+
+}  // namespace
+
+int SetupMain(HINSTANCE instance, const std::vector<std::string>& arguments) {
+    app::SetInstance(instance);
+    std::set_new_handler(OutOfMemory);
+    std::unique_ptr<SetupContext> context;
+    const int result = Guarded([&] { return RunSetup(instance, arguments, context); });
+    if (!context) return result;
+    // The end of the program writes setup.log; a log that cannot be written
+    // leaves an installation that cannot be removed, so it is reported too,
+    // also after an earlier failure.
+    const int closed = Guarded([&] {
+        context->Close();
+        return result;
+    });
+    context.reset();
+    return closed;
+}
