@@ -48,7 +48,7 @@ test-i686: deps
 	@scripts/install-i686-emulation.sh
 	@echo "== Building the x86-64 programs the i686 ones are compared with"
 	@$(CMAKE) --preset win64 >/dev/null
-	@$(CMAKE) --build --preset win64 --target zentrik setupcheck
+	@$(CMAKE) --build --preset win64 --target zentrik setupcheck setup uninstall setuppack
 	@echo "== Building the i686 programs and their Wine prefix"
 	@$(CMAKE) --preset win32 >/dev/null
 	@$(CMAKE) --build --preset win32 --target i686_scenarios
