@@ -44,8 +44,9 @@ PRODUCT_KEY = "HKLM\\SOFTWARE\\" + PRODUCT
 USER_KEY = "HKCU\\Software\\" + PRODUCT
 SHARED_DLLS_KEY = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"
 INI_NAME = "zentrik-i686-check.ini"  # written into the Windows folder
-RUN_TIMEOUT_S = 1500    # one emulated start takes minutes on a busy machine
-REMOVAL_DEADLINE_S = 600  # the uninstaller's copy removes the folder after the original returned
+RUN_TIMEOUT_S = 1500        # one emulated start takes minutes on a busy machine
+UNINSTALL_TIMEOUT_S = 2400  # two starts: the uninstaller and its copy in the temporary folder
+REMOVAL_DEADLINE_S = 600    # the copy removes the folder after the original has returned
 VIEWS = {"x86-64": "/reg:64", "i686": "/reg:32"}
 
 
@@ -295,7 +296,7 @@ def silent_removal(wine, check, build, found, work):
     if report and os.path.exists(report):
         os.remove(report)
     code = wine.run([program, "/s"], work, os.path.join(work, f"uninstall-{build}.out"),
-                    timeout=2 * RUN_TIMEOUT_S)
+                    timeout=UNINSTALL_TIMEOUT_S)
     if not check.expect(code == 0, f"{build} uninstall.exe /s: exit code {code}, expected 0"):
         if report and os.path.exists(report):
             with open(report, "rb") as f:
