@@ -1,6 +1,8 @@
 # The two commands of the quick start, and the steps they are made of.
 #   make run    build and run the command-line designer on the default inputs
 #   make test   build all three targets and run every test, native and under Wine
+#   make test-i686   the real i686 programs in a few scenarios under 32-bit Wine
+#                    (sets up the 32-bit emulation if missing; slow)
 #   make screenshots   pictures of the Windows program's forms (build/win64/screenshots)
 #                      and of setup.exe and its wizard pages (build/win64/setup-screenshots,
 #                      build/win64/setup-pages-screenshots)
@@ -37,6 +39,21 @@ test-native: native
 test-win64: win64
 	@echo "== Windows x86-64 tests under Wine"
 	@$(XVFB) $(CTEST) --preset win64; status=$$?; build/win64/wine-run.sh --kill >/dev/null 2>&1; exit $$status
+
+# The real i686 programs, in a few scenarios under 32-bit Wine, compared with
+# the x86-64 build's programs.  Where the kernel runs no 32-bit code, QEMU
+# emulates every 32-bit process: a start takes about a minute.
+.PHONY: test-i686
+test-i686: deps
+	@scripts/install-i686-emulation.sh
+	@echo "== Building the x86-64 programs the i686 ones are compared with"
+	@$(CMAKE) --preset win64 >/dev/null
+	@$(CMAKE) --build --preset win64 --target zentrik setupcheck setup uninstall setuppack
+	@echo "== Building the i686 programs and their Wine prefix"
+	@$(CMAKE) --preset win32 >/dev/null
+	@$(CMAKE) --build --preset win32 --target i686_scenarios
+	@echo "== Windows i686 scenarios under 32-bit Wine"
+	@$(XVFB) $(CTEST) --preset win32; status=$$?; build/win32/wine-run.sh --kill >/dev/null 2>&1; exit $$status
 
 # A picture of every form of the Windows program, in build/win64/screenshots.
 screenshots: win64

@@ -8,32 +8,45 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-if(CMAKE_CROSSCOMPILING AND WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  # Windows test programs run under Wine, in a prefix of this build's own
-  # (never the user's ~/.wine).  The build creates it; the wrapper script
-  # sets the environment and is CTest's emulator for every Windows program.
-  # The 64-bit loader itself, not the "wine" wrapper: once 32-bit Wine is
-  # installed (for the i686 checks) the wrapper picks the 32-bit loader,
-  # which here runs only under emulation.
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  # Windows programs run under Wine, in a prefix of this build's own (never
+  # the user's ~/.wine); the wrapper script sets the environment.  Both
+  # builds start Wine through its 64-bit loader, not the "wine" wrapper:
+  # once 32-bit Wine is installed (for the i686 scenarios) the wrapper picks
+  # the 32-bit loader, emulated where the kernel runs no 32-bit code, which
+  # makes every start slow or fail.  The 64-bit loader hands a 32-bit
+  # program to the 32-bit one.
   find_program(WINE64_PROGRAM wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
   find_program(WINE64_PROGRAM wine64 REQUIRED)
   set(WINE_PROGRAM ${WINE64_PROGRAM})
   find_program(WINESERVER_PROGRAM wineserver REQUIRED)
   set(ZENTRIK_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(ZENTRIK_QEMU_RESERVED_VA 0xffff0000)
+  else()
+    set(ZENTRIK_QEMU_RESERVED_VA none)
+  endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE
                  @ONLY)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
   add_custom_command(
     OUTPUT ${ZENTRIK_WINE_PREFIX}/.test-settings-1
     COMMAND ${CMAKE_BINARY_DIR}/wine-run.sh --init
     COMMENT "Creating the Wine prefix for the Windows tests"
     VERBATIM)
+endif()
+
+if(CMAKE_CROSSCOMPILING AND WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  # Every test program runs under Wine; the build creates the prefix.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
   add_custom_target(wineprefix ALL DEPENDS ${ZENTRIK_WINE_PREFIX}/.test-settings-1)
   set(ZENTRIK_RUNS_TESTS ON)
 elseif(CMAKE_CROSSCOMPILING)
-  # 32-bit Windows programs cannot run here (no 32-bit Wine): build only.
+  # The i686 build's tests are the x86-64 build's: they are not run again.
+  # A few scenarios of its real programs run under 32-bit Wine (make
+  # test-i686, testing/i686), in a prefix made only for them.
+  add_custom_target(i686_wineprefix DEPENDS ${ZENTRIK_WINE_PREFIX}/.test-settings-1)
   set(ZENTRIK_RUNS_TESTS OFF)
 else()
   set(ZENTRIK_RUNS_TESTS ON)
