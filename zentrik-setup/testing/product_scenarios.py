@@ -31,21 +31,27 @@ import time
 # Wine names the Windows user after the Unix one.
 USER = pwd.getpwuid(os.getuid()).pw_name
 
-# What a removal may leave on purpose, and what Wine itself writes when
-# programs run.  Each entry matches one difference between the snapshots
-# (its description, see Difference) and says why it may stay.  Keep it short
-# and specific: never a whole folder or hive.
-KEPT_ON_PURPOSE = [
+# What Wine itself writes when programs run, and what the uninstaller keeps
+# on purpose.  Each entry matches one difference between two snapshots (its
+# description, see differences()) and says why it may stay.  Keep the lists
+# short and specific: never a whole folder or hive.
+WINE_WRITES = [
+    (r"value changed: HKLM\\System\\CurrentControlSet\\Control\\Class\\"
+     r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}\\0000 DriverDateData",
+     "Wine's display driver stamps the display adapter's entry with the time "
+     "each session first draws a window"),
+    (r"value (added|removed): HKLM\\System\\CurrentControlSet\\Control\\Class\\"
+     r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}\\0000 SymbolicLinkValue",
+     "the same display driver, linking the adapter's video entry to this key "
+     "as a session starts, at times writes the link into the key itself"),
+]
+KEPT_ON_PURPOSE = WINE_WRITES + [
     (r"file added: C:/users/" + re.escape(USER) + r"/Temp/uns[0-9a-f]{1,4}\.tmp",
      "the uninstaller's copy in the temporary folder, which cannot delete "
      "itself while it runs: it is scheduled for deletion at the next restart"),
     (r"value (added|changed): HKLM\\System\\CurrentControlSet\\Control\\Session Manager "
      r"PendingFileRenameOperations",
      "the deletion of that copy at the next restart"),
-    (r"value changed: HKLM\\System\\CurrentControlSet\\Control\\Class\\"
-     r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}\\0000 DriverDateData",
-     "Wine's display driver stamps the display adapter's entry with the time "
-     "each session first draws a window"),
 ]
 
 
@@ -105,6 +111,9 @@ class Prefix:
 
     def remove(self):
         self.end()
+        if self.args.keep:
+            print(f"kept for a look: {self.root}")
+            return
         shutil.rmtree(os.path.dirname(self.root), ignore_errors=True)
 
 
@@ -303,7 +312,7 @@ def reinstall(args, answer):
             expect_same(before, snapshot(prefix), "reinstall, Yes")
         elif answer == "cancel":
             prefix.drive_step("install", windows_name(args.package), "--reinstall", "cancel")
-            expect_same(installed, snapshot(prefix), "reinstall, Cancel", kept=[])
+            expect_same(installed, snapshot(prefix), "reinstall, Cancel", kept=WINE_WRITES)
             prefix.drive_step("uninstall-silent")
             expect_same(before, snapshot(prefix), "reinstall, Cancel, then uninstall")
         else:
@@ -393,6 +402,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     for option in ("--wine", "--wineserver", "--suite-prefix", "--package", "--driver", "--setuppack", "--work"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--keep", action="store_true", help="leave the prefix copy in place afterwards")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
