@@ -26,6 +26,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 # Wine names the Windows user after the Unix one.
@@ -66,7 +67,7 @@ class Prefix:
 
     def __init__(self, args, name):
         self.args = args
-        self.root = os.path.join(args.work, name, "prefix")
+        self.root = os.path.abspath(os.path.join(args.work, name, "prefix"))
         shutil.rmtree(os.path.dirname(self.root), ignore_errors=True)
         os.makedirs(os.path.dirname(self.root))
         # Copied while no program of this copy runs; the suite's server may
@@ -88,14 +89,19 @@ class Prefix:
         return os.path.join(self.root, "drive_c", *windows_path[3:].split("\\"))
 
     def run(self, *arguments, timeout=240):
-        """Runs a program of this prefix; its exit code and output."""
-        try:
-            done = subprocess.run([self.args.wine, *arguments], env=self.env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True, errors="replace", timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.end()
-            raise Failed(f"{' '.join(arguments)} did not end within {timeout} s")
-        return done.returncode, done.stdout + done.stderr
+        """Runs a program of this prefix; its exit code and output.  The
+        output goes through a file: the Wine server and the prefix's system
+        processes that the program starts outlive it, and a pipe they
+        inherited would stay open as long as they run."""
+        with tempfile.TemporaryFile() as output:
+            try:
+                done = subprocess.run([self.args.wine, *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                                      stdout=output, stderr=subprocess.STDOUT, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self.end()
+                raise Failed(f"{' '.join(arguments)} did not end within {timeout} s")
+            output.seek(0)
+            return done.returncode, output.read().decode(errors="replace")
 
     def drive_step(self, *arguments):
         """One step of product_driver; fails the scenario when it fails."""
