@@ -49,29 +49,10 @@ void Require(bool condition, const std::string& what) {
     if (!condition) throw Failure{what};
 }
 
-BOOL CALLBACK Collect(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-
 // A shown top-level window of any process with this caption and a control
 // with this text; null when none came in time.
-HWND WaitForAnyWindow(const std::string& caption, const std::string& control, int timeoutMs = kStepMs) {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            std::vector<HWND> windows;
-            EnumWindows(Collect, reinterpret_cast<LPARAM>(&windows));
-            for (HWND window : windows) {
-                if (IsWindowVisible(window) && Text(window) == caption && ControlByText(window, control)) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    return found;
+HWND WaitForAnyWindowWith(const std::string& caption, const std::string& control) {
+    return guidriver::WaitForAnyWindow(caption, [&](HWND w) { return ControlByText(w, control) != nullptr; }, kStepMs);
 }
 
 std::vector<std::string> ProcessNames() {
@@ -141,6 +122,14 @@ Shortcut Resolve(const std::string& link) {
     return shortcut;
 }
 
+// Starts what the shortcut points at, in its working folder, as the shell does.
+void StartShortcut(Program& program, const std::string& link) {
+    const Shortcut shortcut = Resolve(link);
+    StartIn(program, shortcut.folder, shortcut.path, shortcut.arguments);
+}
+
+void AnswerUninstaller();
+
 // ---- setup.exe -----------------------------------------------------------------------
 
 struct InstallOptions {
@@ -201,15 +190,8 @@ int Install(const InstallOptions& options) {
             Require(code == 0, "setup ended with " + std::to_string(code) + ", not 0");
             Require(SetupMainWindowOf(setup) == nullptr, "setup showed its window");
             if (options.reinstall == "yes") {
-                // The earlier installation's uninstaller, started by setup, asks.
-                HWND confirm = WaitForAnyWindow(kUninstallTitle, "&Yes");
-                Require(confirm != nullptr, "the earlier uninstaller did not ask");
-                Require(Click(ControlByText(confirm, "&Yes")), "the uninstaller did not take Yes");
-                HWND end = WaitForAnyWindow(kUninstallTitle, "Close");
-                Require(end != nullptr, "the uninstaller's end message did not show");
-                const std::string message = Text(Control(end, IDC_UNINSTALL_TEXT));
-                Require(message == "Zentrik was removed from your computer.", "the end message says: " + message);
-                Require(Click(ControlByText(end, "Close")), "the end message did not take Close");
+                // The earlier installation's uninstaller, started by setup.
+                AnswerUninstaller();
                 Require(WaitUntil(UninstallerGone, kStepMs), "the uninstaller did not end");
             }
             return 0;
@@ -240,9 +222,8 @@ int Install(const InstallOptions& options) {
 // ---- Zentrik -------------------------------------------------------------------------
 
 int Use(const std::string& link) {
-    const Shortcut shortcut = Resolve(link);
     Program zentrik;
-    StartIn(zentrik, shortcut.folder, shortcut.path, shortcut.arguments);
+    StartShortcut(zentrik, link);
     HWND enter = WaitForWindow(zentrik, "Zentrik Core Selection Calculator", kStepMs);
     Require(enter != nullptr, "Zentrik's opening form did not show:\n" + DescribeWindows(zentrik));
     Require(Click(ControlByText(enter, "I &Accept")), "the opening form did not take I Accept");
@@ -265,19 +246,25 @@ int Use(const std::string& link) {
 
 // ---- uninstall.exe -------------------------------------------------------------------
 
-int Uninstall(const std::string& link) {
-    const Shortcut shortcut = Resolve(link);
-    Program uninstall;
-    StartIn(uninstall, shortcut.folder, shortcut.path, shortcut.arguments);
-    HWND confirm = WaitForWindow(uninstall, kUninstallTitle, kStepMs);
-    Require(confirm && ControlByText(confirm, "&Yes"), "no question:\n" + DescribeWindows(uninstall));
+// Yes to the uninstaller's question, then Close on its end message, which
+// must say that everything went.  The question and the end message may
+// come from different processes (the original and its copy).
+void AnswerUninstaller() {
+    HWND confirm = WaitForAnyWindowWith(kUninstallTitle, "&Yes");
+    Require(confirm != nullptr, "the uninstaller did not ask");
     Require(Click(ControlByText(confirm, "&Yes")), "the question did not take Yes");
-    HWND end = WaitForAnyWindow(kUninstallTitle, "Close");
-    Require(end != nullptr, "the end message did not show");
+    HWND end = WaitForAnyWindowWith(kUninstallTitle, "Close");
+    Require(end != nullptr, "the uninstaller's end message did not show");
     const std::string message = Text(Control(end, IDC_UNINSTALL_TEXT));
     std::printf("end message: %s\n", message.c_str());
     Require(message == "Zentrik was removed from your computer.", "the end message says: " + message);
     Require(Click(ControlByText(end, "Close")), "the end message did not take Close");
+}
+
+int Uninstall(const std::string& link) {
+    Program uninstall;
+    StartShortcut(uninstall, link);
+    AnswerUninstaller();
     const DWORD code = uninstall.Wait(kStepMs);
     Require(code == 0, "uninstall.exe ended with " + std::to_string(code));
     Require(WaitUntil(UninstallerGone, kStepMs), "the uninstaller's copy did not end");
