@@ -6,7 +6,7 @@
 #                      build/win64/setup-pages-screenshots)
 #   make bench  the benchmarks (not tests): they print figures, judge nothing
 #   make bench-product   install and uninstall of Zentrik's packaged setup under
-#                        Wine, timed (beside make bench)
+#                        Wine, timed (part of make bench)
 #   make package   Zentrik's setup for users in dist/, i686 and x86-64, each as
 #                  a folder and as one zip, from stripped release programs
 
@@ -14,7 +14,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup bench-product package clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup bench-sweep bench-product package clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -50,7 +50,7 @@ screenshots: win64
 
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).
-bench: bench-extraction bench-driver bench-setup
+bench: bench-extraction bench-driver bench-setup bench-sweep bench-product
 
 # Extraction of setup.zip against unzip, natively and under Wine.
 bench-extraction: deps
@@ -78,6 +78,13 @@ bench-driver: deps
 # stripped size of the i686 setup.exe.
 bench-setup: deps
 	@CMAKE=$(CMAKE) setup/setup-exe/bench.sh
+
+# zentrik sweep against the same designs one at a time, natively.
+bench-sweep: deps
+	@$(CMAKE) --preset bench >/dev/null
+	@$(CMAKE) --build --preset bench --target sweep_bench >/dev/null
+	@echo "== The design sweep against single designs"
+	@build/bench/design-tool/engine/sweep_bench
 
 # Zentrik's packaged x86-64 setup installed (express) and removed (/s)
 # under Wine, against a trivial program's start.

@@ -1,47 +1,29 @@
 #include "Cli.h"
 
 #include <CLI/CLI.hpp>
-#include <iomanip>
-#include <nlohmann/json.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
+#include "Batch.h"
 #include "Contacts.h"
 #include "Design.h"
+#include "DesignJson.h"
+#include "InputNames.h"
 #include "Inputs.h"
 #include "OutputTexts.h"
 #include "Report.h"
 #include "ReportWriter.h"
+#include "Sweep.h"
+#include "SweepOutput.h"
 #include "Tables.h"
+#include "TextTable.h"
 
 namespace zentrik {
 
 namespace {
-
-// Keys keep the order of the records.
-using json = nlohmann::ordered_json;
-
-// The option that stands for each box of the input form: what a rejection
-// tells a command-line user to correct.
-const char* OptionName(InputControl control) {
-  switch (control) {
-    case InputControl::txtOutPutVoltage: return "--output-voltage";
-    case InputControl::txtOutPutCurrent: return "--output-current";
-    case InputControl::txtMinInputVoltage: return "--min-input-voltage";
-    case InputControl::txtInductorDrop: return "--inductor-drop";
-    case InputControl::txtDiodeDrop: return "--diode-drop";
-    case InputControl::txtFrequency: return "--frequency";
-    case InputControl::txtOverwind: return "--overwind";
-    case InputControl::txtMaxDutyRatio: return "--max-duty-ratio";
-    case InputControl::txtTurns: return "--turns";
-    case InputControl::txtAmbientTemp: return "--ambient-temp";
-    case InputControl::txtCurrentDensityFactor: return "--current-density";
-    case InputControl::txtFill_Factor: return "--fill-factor";
-    case InputControl::txtCoreSize: return "--pick";
-    case InputControl::txtStack: return "--stack";
-  }
-  return "";
-}
 
 void AppendUtf8(std::string& out, unsigned code) {
   if (code < 0x80) {
@@ -58,105 +40,6 @@ void AppendUtf8(std::string& out, unsigned code) {
 
 std::string Utf8(const std::string& text) { return Cp1252ToUtf8(text); }
 
-const char* OutcomeName(const ShowResultsOutcome& outcome) {
-  if (outcome.rejection) return "rejected";
-  switch (outcome.run.outcome) {
-    case DesignOutcome::Design: return "design";
-    case DesignOutcome::AreaProduct: return "area-product";
-    case DesignOutcome::NoCore: return "no-core";
-  }
-  return "";
-}
-
-json InputsJson(const DesignInputs& in) {
-  return {
-      {"outputVoltage", in.outputVoltage},
-      {"outputCurrent", in.outputCurrent},
-      {"minInputVoltage", in.minInputVoltage},
-      {"inductorVoltageDrop", in.inductorVoltageDrop},
-      {"diodeVoltageDrop", in.diodeVoltageDrop},
-      {"switchingFrequency", in.switchingFrequency},
-      {"overwindFactor", in.overwindFactor},
-      {"maxDutyRatio", in.maxDutyRatio},
-      {"windowFillFactor", in.windowFillFactor},
-      {"currentDensityFactor", in.currentDensityFactor},
-      {"ambientTemperature", in.ambientTemperature},
-      {"coresToStack", in.coresToStack},
-      {"shutdownSelected", in.shutdownSelected},
-      {"calculatorType", in.calculatorType},
-      {"calculateTurns", in.calculateTurns},
-      {"calculationTypeName", in.calculationTypeName},
-      {"coreName", in.coreName},
-  };
-}
-
-json ResultJson(const DesignResult& r) {
-  return {
-      {"periodMicroseconds", r.periodMicroseconds},
-      {"requiredDutyRatio", r.requiredDutyRatio},
-      {"voltSeconds", r.voltSeconds},
-      {"calcCopperArea", r.calcCopperArea},
-      {"wireTooSmall", r.wireTooSmall},
-      {"wireGauge", r.wireGauge},
-      {"wireDiameter", r.wireDiameter},
-      {"wireResistancePerCm", r.wireResistancePerCm},
-      {"calcAreaProduct", r.calcAreaProduct},
-      {"coreIndex", r.coreIndex},
-      {"coreName", r.coreName},
-      {"actualAreaProduct", r.actualAreaProduct},
-      {"stackedCoreArea", r.stackedCoreArea},
-      {"turns", r.turns},
-      {"bac", r.bac},
-      {"coreLossDensity", r.coreLossDensity},
-      {"coreLoss", r.coreLoss},
-      {"actualFillFactor", r.actualFillFactor},
-      {"meanTurnLength", r.meanTurnLength},
-      {"conductorLength", r.conductorLength},
-      {"skinDepth", r.skinDepth},
-      {"rmsCurrent", r.rmsCurrent},
-      {"conductorResistance25C", r.conductorResistance25C},
-      {"racRdc", r.racRdc},
-      {"acResistance", r.acResistance},
-      {"copperLoss25C", r.copperLoss25C},
-      {"copperLossOperating", r.copperLossOperating},
-      {"totalLoss", r.totalLoss},
-      {"coolingSurface", r.coolingSurface},
-      {"temperatureRise", r.temperatureRise},
-      {"totalTemperature", r.totalTemperature},
-      {"resetField", r.resetField},
-      {"controlCurrent", r.controlCurrent},
-      {"limitExceeded", r.limitExceeded},
-      {"bacExceeded", r.bacExceeded},
-      {"fillFactorExceeded", r.fillFactorExceeded},
-      {"temperatureExceeded", r.temperatureExceeded},
-  };
-}
-
-json RowsJson(const std::vector<FieldRow>& rows) {
-  json list = json::array();
-  for (const FieldRow& row : rows)
-    list.push_back({{"caption", Utf8(row.caption)}, {"value", Utf8(row.value)}, {"unit", Utf8(row.unit)}});
-  return list;
-}
-
-json SummaryJson(const SummaryTexts& s) {
-  return {{"calculationType", s.calculationType},
-          {"inputValues", RowsJson(s.inputValues)},
-          {"summaryOutput", RowsJson(s.summaryOutput)},
-          {"stack", s.stackField},
-          {"temperatureRiseRed", s.temperatureRiseRed}};
-}
-
-json AdvisoriesJson(const std::vector<Advisory>& advisories) {
-  json list = json::array();
-  for (const Advisory& a : advisories) {
-    list.push_back({{"text", Utf8(a.text)},
-                    {"title", a.title},
-                    {"icon", a.icon == MessageIcon::Information ? "information" : "none"}});
-  }
-  return list;
-}
-
 // A message box as text: its title, then its lines indented.
 void PrintBox(std::ostream& out, const std::string& title, const std::string& text) {
   out << "[" << title << "]\n";
@@ -169,21 +52,14 @@ void PrintBox(std::ostream& out, const std::string& title, const std::string& te
   out << "\n";
 }
 
-// Width of a text in characters (UTF-8 continuation bytes do not count).
-size_t Columns(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 void PrintRows(std::ostream& out, const std::vector<FieldRow>& rows, const std::string& stack) {
   for (const FieldRow& row : rows) {
     std::string caption = Utf8(row.caption);
     std::string value = Utf8(row.value);
     // The stack field stands right of the core size, as on the form.
     if (row.caption == "Core Size" && !stack.empty()) value += " " + stack;
-    out << "  " << caption << std::string(Columns(caption) < 24 ? 24 - Columns(caption) : 1, ' ');
-    out << std::string(Columns(value) < 12 ? 12 - Columns(value) : 0, ' ') << value;
+    out << "  " << caption << std::string(TextColumns(caption) < 24 ? 24 - TextColumns(caption) : 1, ' ');
+    out << std::string(TextColumns(value) < 12 ? 12 - TextColumns(value) : 0, ' ') << value;
     if (!row.unit.empty()) out << "  " << Utf8(row.unit);
     out << "\n";
   }
@@ -202,6 +78,220 @@ void PrintSummary(std::ostream& out, const SummaryTexts& s, const IntermediateTe
   std::string value = total.value.substr(0, total.value.find(' '));
   out << "\nCore Temperature\n";
   PrintRows(out, {{total.caption, value, "\xB0" "C"}}, "");
+}
+
+
+// The input options shared by the commands, bound to texts of their own so
+// that a design file can come between the defaults and what was typed.
+struct InputOptions {
+  InputFormState given;  // the boxes' texts as the options gave them
+  std::string inputFile;
+  bool khz = false;
+};
+
+// The input form's boxes, each under the option that stands for it; the
+// core list and the stack belong to each command.
+void AddInputOptions(CLI::App& app, InputOptions& o) {
+  auto box = [&](InputControl control, const std::string& help) {
+    const InputBox& b = BoxOf(control);
+    return app.add_option(b.option, o.given.*b.text, help);
+  };
+  using C = InputControl;
+  box(C::txtOutPutVoltage, "Output voltage, V")->capture_default_str();
+  box(C::txtOutPutCurrent, "Output current, A")->capture_default_str();
+  box(C::txtMinInputVoltage, "Minimum input voltage at the secondary winding, V")->capture_default_str();
+  box(C::txtInductorDrop, "Inductor voltage drop, V")->capture_default_str();
+  box(C::txtDiodeDrop, "Diode voltage drop, V")->capture_default_str();
+  box(C::txtFrequency, "Switching frequency as seen by the inductor, Hz")->capture_default_str();
+  app.add_flag("--khz", o.khz, "The frequency is in kHz");
+  box(C::txtOverwind, "Overwind factor")->capture_default_str();
+  box(C::txtMaxDutyRatio, "Maximum duty ratio of the secondary voltage")->capture_default_str();
+  box(C::txtAmbientTemp, "Ambient temperature, \u00B0C")->capture_default_str();
+  box(C::txtCurrentDensityFactor, "Current density, A/cm\u00B2 (250 to 800)")->capture_default_str();
+  box(C::txtFill_Factor, "Window fill factor, fraction filled by conductor only (up to .9)")->capture_default_str();
+  box(C::txtTurns, "Number of turns to use (without it turns are calculated)");
+  app.add_option("--input", o.inputFile,
+                 "Take the inputs from this JSON file (the names of the JSON output's \"inputs\"); "
+                 "options given as well take precedence");
+}
+
+// Reads a whole file into `bytes`; "" on success, otherwise why not (a
+// folder, say, opens but cannot be read).
+std::string ReadWholeFile(const std::string& path, std::string& bytes) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return errno ? std::strerror(errno) : "the file cannot be opened";
+  std::string text;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  int readErrno = errno;
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return readErrno ? std::strerror(readErrno) : "the file cannot be read";
+  bytes = std::move(text);
+  return "";
+}
+
+// Fills `form` and the mode fields of `inputs`: the form's defaults, then
+// the design file, then every option that was given.  The file's names in
+// `ignored` are skipped.  Returns 0, or the exit status after telling `err`
+// why the design file cannot be used.
+int FillForm(const CLI::App& app, const InputOptions& o, const std::vector<std::string>& ignored,
+             InputFormState& form, DesignInputs& inputs, std::ostream& err) {
+  if (!o.inputFile.empty()) {
+    std::string text;
+    std::string failure = ReadWholeFile(o.inputFile, text);
+    if (!failure.empty()) {
+      err << "zentrik: cannot read " << o.inputFile << ": " << failure << "\n";
+      return kExitNoInput;
+    }
+    Json document;
+    try {
+      document = Json::parse(text);
+    } catch (const Json::exception& e) {
+      // Also a number beyond a double's range, which the parser throws as
+      // out of range rather than as a syntax error.
+      err << "zentrik: " << o.inputFile << " is not usable JSON: " << e.what() << "\n";
+      return kExitBadInputFile;
+    }
+    InputValues values;
+    failure = InputValuesFromJson(document, values);
+    if (failure.empty()) failure = ApplyInputValues(values, form, inputs, ignored);
+    if (!failure.empty()) {
+      err << "zentrik: " << o.inputFile << ": " << failure << "\n";
+      return kExitBadInputFile;
+    }
+  }
+  for (const InputBox& box : kInputBoxes) {
+    if (box.control == InputControl::txtCoreSize || box.control == InputControl::txtStack) continue;
+    if (app.count(box.option) > 0) form.*box.text = o.given.*box.text;
+  }
+  if (app.count(BoxOf(InputControl::txtTurns).option) > 0) inputs.calculateTurns = kClear;
+  if (o.khz) form.frequencyUnit = "kHz";
+  return 0;
+}
+
+// Parses the command line of one command; returns -1 to go on, or the exit
+// status after help or a usage error.
+int Parse(CLI::App& app, int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kExitDesign;
+  } catch (const CLI::ParseError& e) {
+    err << "zentrik: " << e.what() << " (see " << app.get_name() << " --help)\n";
+    return kExitUsage;
+  }
+  return -1;
+}
+
+void PrintRejection(std::ostream& out, const InputRejection& rejection) {
+  PrintBox(out, CautionTitle, rejection.message);
+  out << "Input rejected: correct " << BoxOf(rejection.focus).option << " and try again.\n";
+}
+
+DesignTables LoadedTables() {
+  DesignTables tables;
+  tables.DataLoad();
+  tables.ArrayData_MA_Load();
+  return tables;
+}
+
+// zentrik sweep: every core, stacked 1 to N, under both calculation types.
+int RunSweepCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  InputOptions o;
+  std::string stack = std::to_string(kDefaultSweepStack);
+  std::string svgPath, sort = "table";
+  bool asJson = false, asCsv = false, onlyPassing = false;
+  CLI::App app{
+      "Designs every core of the table with 1 to N cores stacked, under Shutdown and Regulation,\n"
+      "each as Pick Core designs it, and marks the core Calculate Core chooses.\n"
+      "Values are typed as into the input form's boxes and pass the same checks.",
+      "zentrik sweep"};
+  app.get_formatter()->column_width(30);
+  AddInputOptions(app, o);
+  app.add_option(BoxOf(InputControl::txtStack).option, stack, "Stack 1 to this many cores (1 to 9)")
+      ->capture_default_str();
+  auto* json = app.add_flag("--json", asJson, "Print the sweep as one JSON object");
+  app.add_flag("--csv", asCsv, "Print the sweep as CSV")->excludes(json);
+  app.add_flag("--only-passing", onlyPassing, "Only the designs that break no limit");
+  app.add_option("--sort", sort, "Order of the rows: table (type, stack, core), loss (total loss) or size "
+                                 "(area product of the stacked cores)")
+      ->check(CLI::IsMember({"table", "loss", "size"}))
+      ->capture_default_str();
+  app.add_option("--svg", svgPath, "Also draw the sweep into this SVG file");
+  int parsed = Parse(app, argc, argv, out, err);
+  if (parsed >= 0) return parsed;
+
+  // The design file gives the operating point; what the sweep varies is its own.
+  InputFormState form;
+  DesignInputs inputs;
+  int status = FillForm(app, o, {"coresToStack", "calculatorType", "coreName", "shutdownSelected",
+                                 "calculationTypeName"}, form, inputs, err);
+  if (status != 0) return status;
+  form.stack = stack;
+  form.regulationChecked = false;
+  inputs.shutdownSelected = kSet;
+  inputs.calculatorType = kCalculateCore;
+
+  DesignTables tables = LoadedTables();
+  initValues(form, inputs);
+  if (std::optional<InputRejection> rejection = ValidateInputs(form, inputs, tables)) {
+    if (asJson) {
+      ShowResultsOutcome outcome{rejection, {}};
+      out << ShowResultsJson(outcome, inputs, DesignResult{}, form.turns).dump(2, ' ', false,
+                                                                               Json::error_handler_t::replace)
+          << "\n";
+    } else {
+      PrintRejection(out, *rejection);
+    }
+    return kExitRejected;
+  }
+
+  DesignResult result;
+  Sweep sweep = RunSweep(inputs, form.turns, inputs.coresToStack, tables, result);
+  if (!svgPath.empty()) {
+    std::string failure = WriteWholeFile(svgPath, SweepSvg(sweep, inputs, tables));
+    if (!failure.empty()) {
+      err << "zentrik: cannot write the plot to " << svgPath << ": " << failure << "\n";
+      return kExitReportFailed;
+    }
+  }
+  SweepOrder order = sort == "loss" ? SweepOrder::Loss : sort == "size" ? SweepOrder::Size : SweepOrder::Table;
+  std::vector<const SweepRow*> rows = SweepRowsToShow(sweep, order, onlyPassing);
+  if (asJson) {
+    out << SweepJson(sweep, rows, inputs, form.turns, tables).dump(2, ' ', false, Json::error_handler_t::replace)
+        << "\n";
+  } else if (asCsv) {
+    out << SweepCsv(rows, inputs);
+  } else {
+    out << SweepTable(sweep, rows, inputs, tables);
+  }
+  return kExitDesign;
+}
+
+// zentrik batch: one design per row of a CSV file.
+int RunBatchCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  std::string path;
+  bool asCsv = false;
+  CLI::App app{
+      "Designs one row of a CSV file after another.  The header row names the inputs (the names\n"
+      "of the JSON output's \"inputs\", e.g. outputVoltage,outputCurrent,coreName); inputs it\n"
+      "does not name take the input form's defaults.  Prints one JSON object per row, or CSV.",
+      "zentrik batch"};
+  app.add_option("file", path, "The CSV file")->required();
+  app.add_flag("--csv", asCsv, "Print CSV: the outcome, the message and the summary of each row");
+  int parsed = Parse(app, argc, argv, out, err);
+  if (parsed >= 0) return parsed;
+  std::string text;
+  std::string failure = ReadWholeFile(path, text);
+  if (!failure.empty()) {
+    err << "zentrik: cannot read " << path << ": " << failure << "\n";
+    return kExitNoInput;
+  }
+  return RunBatch(text, path, asCsv, out, err);
 }
 
 }  // namespace
@@ -226,94 +316,67 @@ std::string Cp1252ToUtf8(const std::string& text) {
 }
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  InputFormState form;
-  DesignInputs inputs;
-  std::string turns;
+  // The commands other than a single design come first on the line.
+  if (argc > 1 && std::strcmp(argv[1], "sweep") == 0) return RunSweepCommand(argc - 1, argv + 1, out, err);
+  if (argc > 1 && std::strcmp(argv[1], "batch") == 0) return RunBatchCommand(argc - 1, argv + 1, out, err);
+
+  InputOptions o;
   std::string pick;
+  std::string stack = o.given.stack;
   std::string reportPath;
   std::string pictureFolder;
-  bool khz = false, regulation = false, shutdown = false, asJson = false, listCores = false;
+  bool regulation = false, shutdown = false, asJson = false, listCores = false;
 
   CLI::App app{
       "Designs the saturable-reactor core of a magnetic-amplifier post-regulator.\n"
       "Values are typed as into the input form's boxes and pass the same checks.",
       "zentrik"};
   app.get_formatter()->column_width(30);
-  // The input form's boxes, each under the option that stands for it.
-  auto box = [&app](InputControl control, std::string& text, const std::string& help) {
-    return app.add_option(OptionName(control), text, help);
-  };
-  using C = InputControl;
-  box(C::txtOutPutVoltage, form.outputVoltage, "Output voltage, V")->capture_default_str();
-  box(C::txtOutPutCurrent, form.outputCurrent, "Output current, A")->capture_default_str();
-  box(C::txtMinInputVoltage, form.minInputVoltage, "Minimum input voltage at the secondary winding, V")
-      ->capture_default_str();
-  box(C::txtInductorDrop, form.inductorDrop, "Inductor voltage drop, V")->capture_default_str();
-  box(C::txtDiodeDrop, form.diodeDrop, "Diode voltage drop, V")->capture_default_str();
-  box(C::txtFrequency, form.frequency, "Switching frequency as seen by the inductor, Hz")->capture_default_str();
-  app.add_flag("--khz", khz, "The frequency is in kHz");
-  box(C::txtOverwind, form.overwind, "Overwind factor")->capture_default_str();
-  box(C::txtMaxDutyRatio, form.maxDutyRatio, "Maximum duty ratio of the secondary voltage")->capture_default_str();
-  box(C::txtAmbientTemp, form.ambientTemp, "Ambient temperature, \u00B0C")->capture_default_str();
-  box(C::txtCurrentDensityFactor, form.currentDensity, "Current density, A/cm\u00B2 (250 to 800)")
-      ->capture_default_str();
-  box(C::txtFill_Factor, form.fillFactor, "Window fill factor, fraction filled by conductor only (up to .9)")
-      ->capture_default_str();
-  box(C::txtTurns, turns, "Number of turns to use (without it turns are calculated)");
-  box(C::txtStack, form.stack, "Cores to stack (1 to 9)")->capture_default_str();
+  app.footer("\nAlso: zentrik sweep --help (every core at once), zentrik batch --help (a CSV of designs).");
+  AddInputOptions(app, o);
+  app.add_option(BoxOf(InputControl::txtStack).option, stack, "Cores to stack (1 to 9)")->capture_default_str();
   auto* reg = app.add_flag("--regulation", regulation, "Regulation calculator");
   auto* shut = app.add_flag("--shutdown", shutdown, "Shutdown calculator (the default)");
   reg->excludes(shut);
-  box(C::txtCoreSize, pick, "Pick this core (e.g. TC05) instead of calculating one");
+  app.add_option(BoxOf(InputControl::txtCoreSize).option, pick,
+                 "Pick this core (e.g. TC05) instead of calculating one");
   app.add_flag("--json", asJson, "Print the whole design as one JSON object");
   app.add_flag("--list-cores", listCores, "Print the core size list and stop");
   app.add_option("--report", reportPath,
                  "Also write the HTML design report to this file (only for a finished design)");
   app.add_option("--picture-folder", pictureFolder,
                  "Folder of the report's pictures (default: the program's own folder)");
+  int parsed = Parse(app, argc, argv, out, err);
+  if (parsed >= 0) return parsed;
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return kExitDesign;
-  } catch (const CLI::ParseError& e) {
-    err << "zentrik: " << e.what() << " (see zentrik --help)\n";
-    return kExitUsage;
-  }
-
-  DesignTables tables;
-  tables.DataLoad();
-  tables.ArrayData_MA_Load();
-
+  DesignTables tables = LoadedTables();
   if (listCores) {
     for (const std::string& entry : tables.CoreListEntries())
       if (!entry.empty()) out << entry << "\n";
     return kExitDesign;
   }
 
+  InputFormState form;
+  DesignInputs inputs;
+  inputs.calculatorType = kCalculateCore;
+  int status = FillForm(app, o, {}, form, inputs, err);
+  if (status != 0) return status;
+  if (app.count(BoxOf(InputControl::txtStack).option) > 0) form.stack = stack;
   // The mode flags as the input form's check boxes set them.
-  if (regulation) {
-    form.regulationChecked = true;
-    inputs.shutdownSelected = kClear;
+  if (regulation || shutdown) {
+    form.regulationChecked = regulation;
+    inputs.shutdownSelected = regulation ? kClear : kSet;
   }
-  if (khz) form.frequencyUnit = "kHz";
-  if (app.count(OptionName(C::txtTurns)) > 0) {
-    form.turns = turns;
-    inputs.calculateTurns = kClear;
-  }
-  if (app.count(OptionName(C::txtCoreSize)) > 0) {
+  if (app.count(BoxOf(InputControl::txtCoreSize).option) > 0) {
     inputs.calculatorType = kPickCore;
     form.coreList = pick;
-  } else {
-    inputs.calculatorType = kCalculateCore;
   }
 
   DesignResult result;
   ShowResultsOutcome outcome = ShowResults(form, inputs, tables, result);
-  int status = outcome.rejection ? kExitRejected
-               : outcome.run.outcome == DesignOutcome::Design ? kExitDesign
-                                                              : kExitStopped;
+  status = outcome.rejection ? kExitRejected
+           : outcome.run.outcome == DesignOutcome::Design ? kExitDesign
+                                                          : kExitStopped;
 
   // The report goes to its file before anything is printed, so a report
   // that cannot be written is told before the design scrolls past.
@@ -329,24 +392,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   }
 
   if (asJson) {
-    json doc;
-    doc["outcome"] = OutcomeName(outcome);
-    if (outcome.rejection) {
-      doc["message"] = outcome.rejection->message;
-      doc["control"] = ControlName(outcome.rejection->focus);
-      doc["option"] = OptionName(outcome.rejection->focus);
-    }
-    doc["advisories"] = AdvisoriesJson(outcome.run.advisories);
-    doc["inputs"] = InputsJson(inputs);
-    doc["result"] = outcome.rejection ? json(nullptr) : ResultJson(result);
-    if (status == kExitDesign) doc["summary"] = SummaryJson(MakeSummaryTexts(inputs, result, form.turns));
-    out << doc.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    out << ShowResultsJson(outcome, inputs, result, form.turns).dump(2, ' ', false, Json::error_handler_t::replace)
+        << "\n";
     return status;
   }
-
   if (outcome.rejection) {
-    PrintBox(out, CautionTitle, outcome.rejection->message);
-    out << "Input rejected: correct " << OptionName(outcome.rejection->focus) << " and try again.\n";
+    PrintRejection(out, *outcome.rejection);
     return status;
   }
   for (const Advisory& advisory : outcome.run.advisories) PrintBox(out, advisory.title, advisory.text);

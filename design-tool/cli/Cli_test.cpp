@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Csv.h"
 #include "Design.h"
 #include "Tables.h"
 
@@ -232,6 +236,323 @@ TEST(Cp1252ToUtf8, MapsTheHighHalf) {
   EXPECT_EQ(Cp1252ToUtf8("cm\xB2"), "cm\xC2\xB2");
   EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
   EXPECT_EQ(Cp1252ToUtf8("plain"), "plain");
+}
+
+// A file for the commands to read, in the test's own temporary folder.
+std::string WriteTempFile(const std::string& name, const std::string& text) {
+  std::string path = testing::TempDir() + "zentrik-cli-test-" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// A design written with --json and read back with --input designs the same
+// inputs to the same result, whether the file is the whole output or its
+// "inputs" alone.
+TEST(CliInputFile, RoundTripsTheJsonOutputsInputs) {
+  const std::vector<std::vector<std::string>> designs = {
+      {},
+      {"--regulation", "--stack", "2", "--turns", "12", "--fill-factor", ".35", "--output-voltage", "5.1"},
+      {"--pick", "TC05", "--ambient-temp", "50", "--frequency", "150", "--khz"},
+      {"--output-current", "0.3", "--min-input-voltage", "33.3333", "--overwind", "1.15"},
+  };
+  for (const std::vector<std::string>& args : designs) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    json original = CliJson(args);
+    ASSERT_EQ(original["outcome"], "design");
+    for (bool whole : {true, false}) {
+      std::string path = WriteTempFile("design.json", (whole ? original : original["inputs"]).dump(2));
+      json again = CliJson({"--input", path});
+      EXPECT_EQ(again["inputs"], original["inputs"]);
+      EXPECT_EQ(again["result"], original["result"]);
+      EXPECT_EQ(again["summary"], original["summary"]);
+    }
+  }
+}
+
+// Options given beside the file win over it; what neither names keeps the
+// form's default.
+TEST(CliInputFile, OptionsTakePrecedenceOverTheFile) {
+  std::string path = WriteTempFile("partial.json", R"({"outputVoltage": 5, "coresToStack": 2, "coreName": "TC30"})");
+  json doc = CliJson({"--input", path, "--output-voltage", "3.3"});
+  EXPECT_EQ(doc["inputs"]["outputVoltage"], 3.3);
+  EXPECT_EQ(doc["inputs"]["coresToStack"], 2);
+  EXPECT_EQ(doc["inputs"]["coreName"], "TC30");
+  EXPECT_EQ(doc["inputs"]["calculatorType"], kPickCore);
+  EXPECT_EQ(doc["inputs"]["outputCurrent"], 10.0);
+}
+
+// A file that cannot be used is told in one line on the error stream; the
+// program neither designs nor aborts.
+TEST(CliInputFile, UnusableFilesAreToldNotDesigned) {
+  const struct {
+    const char* name;
+    const char* text;  // nullptr: no such file
+    int status;
+    const char* says;
+    bool sweepToo = true;  // the sweep skips the mode fields it varies itself
+  } cases[] = {
+      {"missing", nullptr, kExitNoInput, "cannot read"},
+      {"not JSON", "{oops", kExitBadInputFile, "is not usable JSON"},
+      {"number beyond a double", R"({"outputVoltage": 1e400})", kExitBadInputFile, "is not usable JSON"},
+      {"a list", "[1, 2]", kExitBadInputFile, "expected a JSON object"},
+      {"true as a number", R"({"outputVoltage": true})", kExitBadInputFile, "outputVoltage must be a number"},
+      {"unknown name", R"({"outputVoltag": 5})", kExitBadInputFile, "unknown input \"outputVoltag\""},
+      {"modes disagree", R"({"shutdownSelected": -1, "calculationTypeName": "Regulation"})", kExitBadInputFile,
+       "disagree", false},
+      {"calculator out of range", R"({"calculatorType": 3})", kExitBadInputFile, "calculatorType must be 1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = c.text ? WriteTempFile("unusable.json", c.text) : testing::TempDir() + "no-such-design.json";
+    for (const char* command : {"", "sweep"}) {
+      if (*command && !c.sweepToo) continue;
+      std::vector<std::string> args = {"--input", path};
+      if (*command) args.insert(args.begin(), command);
+      CliRun run = Cli(args);
+      EXPECT_EQ(run.status, c.status) << command;
+      EXPECT_TRUE(run.out.empty()) << command;
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+  }
+  // A folder opens on some systems but is no design.
+  CliRun folder = Cli({"--input", testing::TempDir()});
+  EXPECT_EQ(folder.status, kExitNoInput);
+  EXPECT_NE(folder.err.find("cannot read"), std::string::npos) << folder.err;
+
+  // A value that is a number of the wrong kind is the form's to reject.
+  std::string path = WriteTempFile("bad-number.json", R"({"outputCurrent": "ten"})");
+  CliRun rejected = Cli({"--input", path});
+  EXPECT_EQ(rejected.status, kExitRejected);
+  EXPECT_NE(rejected.out.find("Enter Output Current Value > 0."), std::string::npos);
+}
+
+// The sweep's row of one design, by type, stack and core.
+const json* SweepRowOf(const json& sweep, const std::string& type, int stack, const std::string& core) {
+  for (const json& row : sweep["rows"])
+    if (row["calculationType"] == type && row["coresToStack"] == stack && row["coreName"] == core) return &row;
+  return nullptr;
+}
+
+// What the sweep shows of a design is what `zentrik --pick` designs, for the
+// same operating point given as options, as a design file or with turns.
+TEST(CliSweep, RowsAgreeWithSinglePickCoreRunsOfTheProgram) {
+  std::string designFile = WriteTempFile("sweep-point.json",
+                                         R"({"outputVoltage": 5, "outputCurrent": 20, "ambientTemperature": 45,
+                                             "coresToStack": 3, "shutdownSelected": 0})");
+  const struct {
+    const char* name;
+    std::vector<std::string> point;
+  } cases[] = {
+      {"defaults", {}},
+      {"given turns", {"--turns", "20", "--fill-factor", ".4"}},
+      {"design file", {"--input", designFile}},
+      {"area product beyond one core", {"--frequency", "12500"}},
+  };
+  const struct {
+    const char* core;
+    int stack;
+    bool regulation;
+  } picks[] = {{"TC01", 1, false}, {"TC05", 2, true}, {"TC23", 1, false}, {"TC31", 4, true}, {"TC14", 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.point;
+    args.insert(args.begin(), "sweep");
+    json sweep = CliJson(args);
+    ASSERT_EQ(sweep["rows"].size(), 248u);
+    for (const auto& pick : picks) {
+      SCOPED_TRACE(std::string(pick.core) + " x" + std::to_string(pick.stack) + (pick.regulation ? " Regulation" : ""));
+      std::vector<std::string> single = c.point;
+      single.insert(single.end(), {"--pick", pick.core, "--stack", std::to_string(pick.stack)});
+      single.push_back(pick.regulation ? "--regulation" : "--shutdown");
+      json design = CliJson(single);
+      ASSERT_EQ(design["outcome"], "design");
+      const json* row = SweepRowOf(sweep, pick.regulation ? "Regulation" : "Shutdown", pick.stack, pick.core);
+      ASSERT_NE(row, nullptr);
+      for (const char* field : {"actualAreaProduct", "turns", "wireGauge", "actualFillFactor", "bac",
+                                "copperLossOperating", "coreLoss", "totalLoss", "temperatureRise",
+                                "totalTemperature", "controlCurrent", "resetField"})
+        EXPECT_EQ((*row)[field], design["result"][field]) << field;
+      EXPECT_EQ((*row)["advisories"], design["advisories"]);
+      EXPECT_EQ((*row)["passes"], design["advisories"].empty());
+      std::vector<std::string> breaks;
+      if (design["result"]["bacExceeded"] != 0) breaks.push_back("bac");
+      if (design["result"]["fillFactorExceeded"] != 0) breaks.push_back("fill");
+      if (design["result"]["temperatureExceeded"] != 0) breaks.push_back("temperature");
+      if (design["result"]["wireTooSmall"] != 0) breaks.push_back("wire");
+      EXPECT_EQ((*row)["breaks"], breaks);
+    }
+    // Each choice is what Calculate Core does with the same stack and type.
+    ASSERT_EQ(sweep["choices"].size(), 8u);
+    for (const json& choice : sweep["choices"]) {
+      std::vector<std::string> single = c.point;
+      single.insert(single.end(), {"--stack", std::to_string(choice["coresToStack"].get<int>())});
+      single.push_back(choice["calculationType"] == "Regulation" ? "--regulation" : "--shutdown");
+      json design = CliJson(single);
+      EXPECT_EQ(choice["outcome"], design["outcome"]) << choice.dump();
+      if (design["outcome"] == "design") {
+        EXPECT_EQ(choice["coreName"], design["result"]["coreName"]) << choice.dump();
+        const json* row = SweepRowOf(sweep, choice["calculationType"], choice["coresToStack"], choice["coreName"]);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ((*row)["calculateCoreChoice"], true);
+      } else {
+        EXPECT_TRUE(choice["coreName"].is_null());
+      }
+    }
+  }
+}
+
+TEST(CliSweep, CoversEveryCoreStackAndTypeOnce) {
+  for (int stack : {4, 2, 9}) {
+    std::vector<std::string> args = {"sweep"};
+    if (stack != 4) args.insert(args.end(), {"--stack", std::to_string(stack)});
+    SCOPED_TRACE(stack);
+    json sweep = CliJson(args);
+    EXPECT_EQ(sweep["largestStack"], stack);
+    EXPECT_EQ(sweep["designs"], 62 * stack);
+    std::set<std::string> seen;
+    for (const json& row : sweep["rows"])
+      seen.insert(row["calculationType"].get<std::string>() + row["coreName"].get<std::string>() + "x" +
+                  std::to_string(row["coresToStack"].get<int>()));
+    EXPECT_EQ(seen.size(), static_cast<size_t>(62 * stack));
+    EXPECT_EQ(sweep["choices"].size(), static_cast<size_t>(2 * stack));
+    size_t marked = 0;
+    for (const json& row : sweep["rows"]) marked += row["calculateCoreChoice"].get<bool>();
+    size_t designs = 0;
+    for (const json& choice : sweep["choices"]) designs += choice["outcome"] == "design";
+    EXPECT_EQ(marked, designs);
+  }
+}
+
+TEST(CliSweep, OnlyPassingAndSortOrders) {
+  json all = CliJson({"sweep"});
+  const struct {
+    std::vector<std::string> args;
+    const char* orderedBy;  // nullptr: table order
+    bool onlyPassing;
+  } cases[] = {
+      {{"sweep", "--only-passing"}, nullptr, true},
+      {{"sweep", "--sort", "loss"}, "totalLoss", false},
+      {{"sweep", "--sort", "size"}, "actualAreaProduct", false},
+      {{"sweep", "--sort", "loss", "--only-passing"}, "totalLoss", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    json sweep = CliJson(c.args);
+    const json& rows = sweep["rows"];
+    EXPECT_EQ(rows.size(), c.onlyPassing ? all["passing"].get<size_t>() : 248u);
+    EXPECT_EQ(sweep["designs"], 248);  // the counts are of the whole sweep
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (c.onlyPassing) {
+        EXPECT_TRUE(rows[i]["passes"].get<bool>());
+        EXPECT_TRUE(rows[i]["breaks"].empty());
+        EXPECT_TRUE(rows[i]["advisories"].empty());
+      }
+      if (c.orderedBy && i > 0) {
+        EXPECT_LE(rows[i - 1][c.orderedBy].get<double>(), rows[i][c.orderedBy].get<double>());
+      }
+    }
+  }
+  EXPECT_EQ(all["rows"][0]["coreName"], "TC01");
+  EXPECT_EQ(all["rows"][247]["calculationType"], "Regulation");
+  EXPECT_GT(all["passing"].get<int>(), 0);
+  EXPECT_LT(all["passing"].get<int>(), 248);
+}
+
+// The CSV holds the JSON's rows in the same order, numbers that read back
+// exactly, and one field per name of its header.
+TEST(CliSweep, CsvCarriesTheJsonRows) {
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--only-passing", "--sort", "loss"}}) {
+    std::vector<std::string> args = {"sweep"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    json sweep = CliJson(args);
+    args.push_back("--csv");
+    CliRun run = Cli(args);
+    ASSERT_EQ(run.status, kExitDesign);
+    CsvText csv = ReadCsv(run.out);
+    ASSERT_EQ(csv.error, "");
+    ASSERT_EQ(csv.records.size(), sweep["rows"].size() + 1);
+    const std::vector<std::string>& names = csv.records[0].fields;
+    auto column = [&](const char* name) {
+      return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    for (size_t i = 1; i < csv.records.size(); ++i) {
+      const std::vector<std::string>& fields = csv.records[i].fields;
+      const json& row = sweep["rows"][i - 1];
+      ASSERT_EQ(fields.size(), names.size());
+      EXPECT_EQ(fields[column("coreName")], row["coreName"]);
+      EXPECT_EQ(fields[column("coresToStack")], std::to_string(row["coresToStack"].get<int>()));
+      EXPECT_EQ(fields[column("calculationType")], row["calculationType"]);
+      EXPECT_EQ(std::stod(fields[column("totalLoss")]), row["totalLoss"].get<double>());
+      EXPECT_EQ(std::stod(fields[column("bac")]), row["bac"].get<double>());
+      EXPECT_EQ(fields[column("totalTemperature")], row["totalTemperature"]);
+      EXPECT_EQ(fields[column("passes")], row["passes"].get<bool>() ? "true" : "false");
+      EXPECT_EQ(fields[column("calculateCoreChoice")], row["calculateCoreChoice"].get<bool>() ? "true" : "false");
+    }
+  }
+}
+
+// The table: Calculate Core's choices above, then one line per design with
+// the chosen one starred.
+TEST(CliSweep, TableShowsTheChoicesAndEveryDesign) {
+  CliRun run = Cli({"sweep"});
+  ASSERT_EQ(run.status, kExitDesign);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("  Shutdown    1: TC23  2: TC19  3: TC14  4: TC14\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  Regulation  1: TC14  2: TC10  3: TC08  4: TC07\n"), std::string::npos);
+  std::istringstream lines(run.out);
+  int designs = 0, starred = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Shutdown ", 0) != 0 && line.rfind("Regulation ", 0) != 0) continue;
+    ++designs;
+    if (line.back() == '*') {
+      ++starred;
+      if (line.rfind("Shutdown    TC23      1 ", 0) == 0) {
+        EXPECT_NE(line.find("  89  "), std::string::npos) << line;
+      }
+    }
+    EXPECT_EQ(line.find_last_not_of(' '), line.size() - 1);
+  }
+  EXPECT_EQ(designs, 248);
+  EXPECT_EQ(starred, 8);
+}
+
+TEST(CliSweep, BadOptionsAndInputsAreToldNotSwept) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"sweep", "--csv", "--json"}, {"sweep", "--sort", "weight"}, {"sweep", "--pick", "TC05"},
+           {"sweep", "--regulation"}}) {
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.status, kExitUsage) << testing::PrintToString(args);
+    EXPECT_EQ(run.out, "");
+  }
+  CliRun stack = Cli({"sweep", "--stack", "10"});
+  EXPECT_EQ(stack.status, kExitRejected);
+  EXPECT_NE(stack.out.find("correct --stack"), std::string::npos);
+  json rejected = CliJson({"sweep", "--output-current", "ten"});
+  EXPECT_EQ(rejected["outcome"], "rejected");
+  EXPECT_EQ(rejected["input"], "outputCurrent");
+
+  // A plot that cannot be written is told, and no sweep is printed as if
+  // all went well.
+  CliRun svg = Cli({"sweep", "--svg", testing::TempDir() + "no-such-folder/sweep.svg"});
+  EXPECT_EQ(svg.status, kExitReportFailed);
+  EXPECT_EQ(svg.out, "");
+  EXPECT_NE(svg.err.find("cannot write the plot"), std::string::npos);
+}
+
+TEST(CliBatch, FileErrorsAndUsage) {
+  CliRun missing = Cli({"batch", testing::TempDir() + "no-such-batch.csv"});
+  EXPECT_EQ(missing.status, kExitNoInput);
+  EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+  EXPECT_EQ(Cli({"batch"}).status, kExitUsage);
+  EXPECT_EQ(Cli({"batch", "--bogus", "x.csv"}).status, kExitUsage);
+
+  std::string path = WriteTempFile("batch.csv", "outputVoltage,outputCurrent\r\n5,20\r\n");
+  CliRun run = Cli({"batch", path});
+  EXPECT_EQ(run.status, kExitDesign);
+  json line = json::parse(run.out);
+  EXPECT_EQ(line["line"], 2);
+  EXPECT_EQ(line["result"], CliJson({"--output-voltage", "5", "--output-current", "20"})["result"]);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 
 #include "Cli.h"
@@ -11,5 +12,12 @@ int main(int argc, char** argv) {
   // The designer writes UTF-8 ("°C"); let a console show it as such.
   SetConsoleOutputCP(CP_UTF8);
 #endif
-  return zentrik::RunCli(argc, argv, std::cout, std::cerr);
+  // Whatever slips past the commands' own checks ends with a message and a
+  // status of its own rather than an abort.
+  try {
+    return zentrik::RunCli(argc, argv, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "zentrik: " << e.what() << "\n";
+    return zentrik::kExitInternal;
+  }
 }

@@ -11,26 +11,10 @@ rm -f "$out/report-default.htm" "$out/report-default.png"
 
 "$zentrik" --report "$out/report-default.htm" >/dev/null
 
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-    echo "chromium is not installed (scripts/install-deps.sh installs it)" >&2
-    exit 1
-fi
-# No sandbox: the tests run as root in CI, where Chromium refuses it.
-timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --hide-scrollbars \
-    --window-size=900,1000 --screenshot="$out/report-default.png" \
-    "file://$out/report-default.htm" >/dev/null 2>&1 || true
-[ -s "$out/report-default.png" ] || { echo "Chromium wrote no screenshot" >&2; exit 1; }
+. "$(dirname "$0")/rendering.sh"
+screenshot "file://$out/report-default.htm" "$out/report-default.png" 900x1000
 
-# Share of the pixels of a region for which an fx expression holds.
-share() {
-    convert "$out/report-default.png" -crop "$1" +repage -fx "$2" -format '%[fx:mean]' info:
-}
-check() {  # what region expression minimum
-    found=$(share "$2" "$3")
-    echo "$1: $found of the region"
-    awk -v s="$found" -v m="$4" 'BEGIN { exit !(s >= m) }' || { echo "$1: not found in the picture" >&2; exit 1; }
-}
+picture="$out/report-default.png"
 # Colours no text of the report has: the logo's navy tile and copper rule,
 # the steel-blue faces of the core drawing.  Without the pictures these
 # regions hold a tenth of it or less (the title moves up into them).

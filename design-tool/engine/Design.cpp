@@ -10,8 +10,6 @@ namespace zentrik {
 
 namespace {
 
-constexpr double kFluxLimit = 0.55;         // T
-constexpr double kTemperatureLimit = 90;    // °C
 constexpr double kPi = 3.141592654;
 constexpr double kTwoPi = 6.283185308;
 constexpr long long kMaxTurns = 32767;      // what a 16-bit turn count holds

@@ -14,6 +14,10 @@ namespace zentrik {
 
 class DesignTables;
 
+// The limits a finished design is held against.
+inline constexpr double kFluxLimit = 0.55;       // T, flux density swing
+inline constexpr double kTemperatureLimit = 90;  // °C, ambient plus rise
+
 // One computed design, overwritten by each run; a run that stops early
 // leaves the fields it did not reach as they were.
 struct DesignResult {

@@ -154,4 +154,8 @@ std::string NumberText(double value, char separator) {
   return out + exponentText;
 }
 
+std::string RoundedText(double value, int decimals, char separator) {
+  return NumberText(RoundHalfEven(value, decimals), separator);
+}
+
 }  // namespace zentrik

@@ -38,4 +38,8 @@ double RoundHalfEven(double value, int decimals = 0);
 // Non-finite values read "Infinity", "-Infinity" or "NaN".
 std::string NumberText(double value, char separator = '.');
 
+// RoundHalfEven to `decimals`, then NumberText: how the outputs show a value
+// "to n decimals" (2.50 reads "2.5", 62.5 to 0 decimals "62").
+std::string RoundedText(double value, int decimals, char separator = '.');
+
 }  // namespace zentrik

@@ -5,15 +5,6 @@
 
 namespace zentrik {
 
-namespace {
-
-// RoundHalfEven to `decimals`, then the plain number text.
-std::string Fixed(double value, int decimals, char separator) {
-  return NumberText(RoundHalfEven(value, decimals), separator);
-}
-
-}  // namespace
-
 SummaryTexts MakeSummaryTexts(const DesignInputs& in, const DesignResult& r,
                               const std::string& turnsBoxText, char sep) {
   SummaryTexts t;
@@ -37,12 +28,12 @@ SummaryTexts MakeSummaryTexts(const DesignInputs& in, const DesignResult& r,
       {"Core Size", r.coreName, ""},
       {"No. of Turns", std::to_string(r.turns), ""},
       {"Wire Size", plain(r.wireGauge), "AWG"},
-      {"Copper Loss", Fixed(r.copperLossOperating, 2, sep), "Watts"},
-      {"Core Loss", Fixed(r.coreLoss, 2, sep), "Watts"},
-      {"Total Losses", Fixed(r.totalLoss, 2, sep), "Watts"},
-      {"Temperature Rise", Fixed(r.temperatureRise, 0, sep), "\xB0" "C"},
-      {"Reset Field", Fixed(r.resetField, 2, sep), "Oe"},
-      {"Control Current", Fixed(r.controlCurrent, 0, sep), "mA"},
+      {"Copper Loss", RoundedText(r.copperLossOperating, 2, sep), "Watts"},
+      {"Core Loss", RoundedText(r.coreLoss, 2, sep), "Watts"},
+      {"Total Losses", RoundedText(r.totalLoss, 2, sep), "Watts"},
+      {"Temperature Rise", RoundedText(r.temperatureRise, 0, sep), "\xB0" "C"},
+      {"Reset Field", RoundedText(r.resetField, 2, sep), "Oe"},
+      {"Control Current", RoundedText(r.controlCurrent, 0, sep), "mA"},
   };
   t.stackField = in.coresToStack == 1 ? std::string() : "* " + std::to_string(in.coresToStack);
   t.temperatureRiseRed = r.temperatureExceeded != 0;
@@ -53,7 +44,7 @@ IntermediateTexts MakeIntermediateTexts(const DesignInputs& in, const DesignResu
                                         const DesignTables& tables, char sep) {
   IntermediateTexts t;
   auto fixed = [sep](double value, int decimals, const char* unit) {
-    return Fixed(value, decimals, sep) + unit;
+    return RoundedText(value, decimals, sep) + unit;
   };
   double coreMass = 0;
   if (r.coreIndex > 0 && static_cast<size_t>(r.coreIndex) < tables.cores.size())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "RecordedRuns.h"
 #include "SetupScenario.h"
 #include "SolidBmp.h"
+#include "resource.h"
 
 namespace {
 
@@ -498,6 +500,183 @@ TEST_F(SetupExe, ARequiredRestartIsAskedForAndNoEndsWithoutIt) {
     EXPECT_TRUE(Control(box->hwnd, IDYES));
     ASSERT_TRUE(Click(Control(box->hwnd, IDNO)));
     EXPECT_EQ(scenario_.ExitCode(), 0u);
+}
+
+// ---- The wizard from its first page to the finish --------------------------------
+
+const char kWalkKey[] = "Software\\Orlenta\\Wizard Walk";
+
+// A setup with a page of each kind after the welcome and a little of each
+// kind of record, installing below the scenario's folder.
+class WizardWalk : public SetupExe {
+protected:
+    void SetUp() override {
+        SetupExe::SetUp();
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+        CopyFileA(WindowsPath(SETUP_FILES_ARCHIVE).c_str(), scenario_.File("setup.zip").c_str(), FALSE);
+        IniText& script = scenario_.Script();
+        script.Set("SETUP_INFO", "EnableUninstaller", "Yes");
+        script.Set("SETUP_INFO", "TextLogFileFormat", "Yes");
+        script.Set("SETUP_INFO", "DefaultInstallationPath", "%SetupDir%\\Installed");
+        for (const char* page : {"UserInfoDialog", "TargetDirectoryDialog", "ProgramGroupDialog", "StartDialog",
+                                 "FinishDialog"}) {
+            script.Set("DIALOGS", page, "Yes");
+        }
+        script.AddRecord("APPLICATION_FOLDERS", "%AppDir%");
+        script.AddRecord("APPLICATION_FILES", "1,Tool.exe,%AppDir%\\Tool.exe,0,0");
+        script.AddRecord("APPLICATION_FILES", "2,Readme.txt,%AppDir%\\Docs\\Readme.txt,0,0");
+        script.AddRecord("REGISTRY_ENTRIES", std::string("key,HKCU,") + kWalkKey);
+        script.AddRecord("REGISTRY_ENTRIES", std::string("value,HKCU,") + kWalkKey + ",AppDir,s,%AppDir%");
+        const char* const pages[][2] = {
+            {"USER_INFO_DIALOG", "User Information"},
+            {"TARGET_DIRECTORY_DIALOG", "Choose Destination Location"},
+            {"PROGRAM_GROUP_DIALOG", "Select Program Folder"},
+            {"START_DIALOG", "Start Copying Files"},
+        };
+        for (const auto& page : pages) {
+            scenario_.English().Set(page[0], "Dialog_Title", page[1]);
+            scenario_.English().Set(page[0], "Back", "< &Back");
+            scenario_.English().Set(page[0], "Next", "&Next >");
+            scenario_.English().Set(page[0], "Cancel", "Cancel");
+        }
+        scenario_.English().Set("START_DIALOG", "String1", "Destination folder:");
+    }
+    void TearDown() override {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kWalkKey);
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Orlenta");  // only when nothing else is in it
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    }
+
+    // The page titled `title`, once the one before it has gone.
+    HWND Page(const std::string& title) {
+        HWND page = nullptr;
+        WaitUntil([&] {
+            page = WaitForPage(scenario_.Program(), 200);
+            return (page && Text(page) == title) || !scenario_.Program().Running();
+        }, 30000);
+        return page && Text(page) == title ? page : nullptr;
+    }
+
+    std::string Installed(const std::string& name = "") const {
+        return scenario_.Folder() + "\\Installed" + (name.empty() ? "" : "\\" + name);
+    }
+};
+
+// Through every page with Next, leaving on the way and coming back; the
+// imitation goes the same way and leaves nothing behind.
+TEST_F(WizardWalk, EveryPageToTheFinishInstallsOrOnlyImitates) {
+    // The imitation first: what the installation makes would hide what it
+    // should not.
+    for (const bool imitation : {true, false}) {
+        SCOPED_TRACE(imitation ? "-i" : "installing");
+        SetupScenario& scenario = scenario_;
+        Start(imitation ? "-i" : "");
+        HWND page = Page("Welcome");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        EXPECT_EQ(Text(Control(page, IDC_STATIC1)), "Welcome to Zentrik GUI Test (English).");
+        ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+
+        page = Page("User Information");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(TypeChars(Control(page, IDC_EDIT), "Pat Doe"));
+        // Cancel, then Resume: the same page, with what was typed.
+        ASSERT_TRUE(Click(Control(page, IDCANCEL)));
+        HWND confirmation = WaitForWindow(scenario.Program(), "Exit Setup");
+        ASSERT_TRUE(confirmation) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(Click(Control(confirmation, IDC_BACK)));
+        EXPECT_TRUE(WaitForWindowGone(confirmation));
+        EXPECT_TRUE(WaitUntil([&] { return IsEnabled(page); }));
+        EXPECT_EQ(Text(Control(page, IDC_EDIT)), "Pat Doe");
+        ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+
+        page = Page("Choose Destination Location");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        EXPECT_EQ(Text(Control(page, IDC_EDIT)), Installed());
+        // Back and Next again over the page table.
+        ASSERT_TRUE(Click(Control(page, IDC_BACK)));
+        page = Page("User Information");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+        page = Page("Choose Destination Location");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+
+        page = Page("Select Program Folder");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        EXPECT_EQ(Text(Control(page, IDC_EDIT)), "Zentrik GUI Test");
+        ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+
+        page = Page("Start Copying Files");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        EXPECT_NE(Text(Control(page, IDC_EDIT)).find(Installed()), std::string::npos)
+            << Text(Control(page, IDC_EDIT));
+        ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+
+        page = Page("Setup Complete");
+        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(Click(Control(page, IDC_FINISH)));
+        EXPECT_EQ(scenario.ExitCode(30000), 0u);
+
+        const bool made = GetFileAttributesA(Installed().c_str()) != INVALID_FILE_ATTRIBUTES;
+        EXPECT_EQ(made, !imitation);
+        HKEY key = nullptr;
+        const bool keyMade = RegOpenKeyExA(HKEY_CURRENT_USER, kWalkKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
+        if (keyMade) RegCloseKey(key);
+        EXPECT_EQ(keyMade, !imitation);
+        if (imitation) continue;
+        EXPECT_EQ(TestFolder::ReadBytes(Installed("Tool.exe")), "MZ walk tool");
+        EXPECT_EQ(TestFolder::ReadBytes(Installed("Docs\\Readme.txt")), "Read me.\r\n");
+        const std::string log = TestFolder::ReadBytes(Installed("setup.log"));
+        for (const std::string& item : {Installed(), Installed("Tool.exe"), Installed("Docs\\Readme.txt")}) {
+            EXPECT_NE(log.find(item + "\r\n"), std::string::npos) << item << " is not in the log:\n" << log;
+        }
+        EXPECT_NE(log.find(std::string("HKCU,") + kWalkKey + ",AppDir\r\n"), std::string::npos) << log;
+    }
+}
+
+// Exit on the process page while the records are still being worked
+// through: the setup ends, and its log names exactly what was made, so that
+// the uninstaller can take it away again.
+TEST_F(WizardWalk, ExitWhileInstallingLogsWhatWasMadeSoFar) {
+    constexpr int kFolders = 400;  // twenty seconds of the pause between records
+    scenario_.Script().Set("DIALOGS", "UserInfoDialog", "No");
+    scenario_.Script().Set("DIALOGS", "TargetDirectoryDialog", "No");
+    scenario_.Script().Set("DIALOGS", "ProgramGroupDialog", "No");
+    scenario_.Script().Set("DIALOGS", "StartDialog", "No");
+    char name[32];
+    for (int i = 0; i < kFolders; ++i) {
+        std::snprintf(name, sizeof name, "%%AppDir%%\\F%03d", i);
+        scenario_.Script().AddRecord("APPLICATION_FOLDERS", name);
+    }
+    Start();
+    HWND page = Page("Welcome");
+    ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
+    ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+    page = Page("Installing");
+    ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
+    auto exists = [&](int i) {
+        std::snprintf(name, sizeof name, "\\F%03d", i);
+        return GetFileAttributesA((Installed() + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return exists(5); }, 60000)) << "the worker makes folders";
+
+    ASSERT_TRUE(Click(Control(page, IDCANCEL)));
+    HWND confirmation = WaitForWindow(scenario_.Program(), "Exit Setup");
+    ASSERT_TRUE(confirmation) << DescribeWindows(scenario_.Program());
+    ASSERT_TRUE(Click(Control(confirmation, IDC_EXIT)));
+    EXPECT_EQ(scenario_.ExitCode(30000), 0u);
+
+    const std::string log = TestFolder::ReadBytes(Installed("setup.log"));
+    ASSERT_FALSE(log.empty()) << "no setup.log";
+    int made = 0;
+    for (int i = 0; i < kFolders; ++i) {
+        std::snprintf(name, sizeof name, "\\F%03d", i);
+        const bool logged = log.find(Installed() + name + "\r\n") != std::string::npos;
+        EXPECT_EQ(logged, exists(i)) << name;
+        made += exists(i) ? 1 : 0;
+    }
+    EXPECT_LT(made, kFolders) << "stopped before the end";
+    EXPECT_GE(made, 6);
 }
 
 // ---- Final actions ----------------------------------------------------------------

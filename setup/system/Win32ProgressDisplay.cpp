@@ -25,3 +25,11 @@ void Win32ProgressDisplay::Step(ProgressBar bar) { SendMessageA(Bar(bar), PBM_ST
 void Win32ProgressDisplay::SetStatus(const std::string& text) {
     SendMessageA(status_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
+
+void Win32ProgressDisplay::Advance(ProgressBar bar, std::uint32_t units) {
+    SendMessageA(Bar(bar), PBM_DELTAPOS, static_cast<WPARAM>(BarNumber(units)), 0);
+}
+
+std::int32_t Win32ProgressDisplay::Position(ProgressBar bar) {
+    return static_cast<std::int32_t>(SendMessageA(Bar(bar), PBM_GETPOS, 0, 0));
+}

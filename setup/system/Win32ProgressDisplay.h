@@ -6,9 +6,9 @@
 
 #include <windows.h>
 
-#include "ProgressDisplay.h"
+#include "BatchedProgress.h"
 
-class Win32ProgressDisplay : public ProgressDisplay {
+class Win32ProgressDisplay : public ProgressBars {
 public:
     // Borrows the three windows (the page owns them); none of them may be
     // destroyed while this object is used.
@@ -24,6 +24,10 @@ public:
     void Step(ProgressBar bar) override;
     // WM_SETTEXT on the status text.
     void SetStatus(const std::string& text) override;
+    // PBM_DELTAPOS, held likewise.
+    void Advance(ProgressBar bar, std::uint32_t units) override;
+    // PBM_GETPOS.
+    std::int32_t Position(ProgressBar bar) override;
 
 private:
     HWND Bar(ProgressBar bar) const { return bar == ProgressBar::Overall ? overall_ : section_; }

@@ -91,7 +91,8 @@ TEST(Win32ProgressDisplay, EachCallHasReachedItsControlWhenItReturns) {
 
     // Read right after each call, on the worker's side: a call that only
     // posted its message would show the old state.
-    BarState overall, section, afterSteps, sectionReranged;
+    BarState overall, section, afterSteps, advanced, sectionReranged;
+    int reported = -1;
     std::string status, cleared;
     ASSERT_TRUE(window.RunFromAnotherThread([&] {
         display.SetRange(ProgressBar::Overall, 12);
@@ -109,6 +110,10 @@ TEST(Win32ProgressDisplay, EachCallHasReachedItsControlWhenItReturns) {
         display.Step(ProgressBar::Section);
         afterSteps = ReadBar(window.section_);
 
+        display.Advance(ProgressBar::Section, 1000);
+        advanced = ReadBar(window.section_);
+        reported = display.Position(ProgressBar::Section);
+
         display.SetRange(ProgressBar::Section, 5);
         sectionReranged = ReadBar(window.section_);
         display.SetStatus("");
@@ -122,6 +127,8 @@ TEST(Win32ProgressDisplay, EachCallHasReachedItsControlWhenItReturns) {
     EXPECT_EQ(section.high, 40000);
     EXPECT_EQ(section.position, 16384);
     EXPECT_EQ(afterSteps.position, 32768);
+    EXPECT_EQ(advanced.position, 33768);
+    EXPECT_EQ(reported, 33768);
     EXPECT_EQ(sectionReranged.high, 5);
     EXPECT_EQ(ReadBar(window.overall_).position, 2) << "the other bar is left alone";
 }

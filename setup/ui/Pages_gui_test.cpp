@@ -474,6 +474,7 @@ TEST_F(PagesGui, TargetDirectoryShowsTheSpaceAndBlocksNextWhenShort) {
     } cases[] = {{"", false, true}, {"0", false, true}, {"2400", true, true}, {"4000000000", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.required);
+        const std::uint32_t freeBefore = FreeDiskSpaceKb("C:\\");
         Start(std::string("--set RequiredDiskSpace=") + c.required + " page target");
         HWND page = Expect("Choose Destination Location");
         ASSERT_NE(page, nullptr);
@@ -485,12 +486,15 @@ TEST_F(PagesGui, TargetDirectoryShowsTheSpaceAndBlocksNextWhenShort) {
             EXPECT_EQ(Text(Control(page, IDC_REQUIRED_LABEL)), "Space required:");
             EXPECT_EQ(Text(Control(page, IDC_AVAILABLE_LABEL)), "Space available:");
             EXPECT_EQ(Text(Control(page, IDC_REQUIRED_SPACE)), std::string(c.required) + " KB");
-            // The disk changes a little while other programs write.
+            // Other programs write while the page starts: what it shows lies
+            // between the free space before and after (give or take 1%).
             unsigned long shown = 0;
             char unit[8] = "";
             ASSERT_EQ(std::sscanf(Text(Control(page, IDC_AVAILABLE_SPACE)).c_str(), "%lu %7s", &shown, unit), 2);
+            const std::uint32_t freeAfter = FreeDiskSpaceKb("C:\\");
             EXPECT_STREQ(unit, "KB");
-            EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(freeKb), freeKb * 0.01);
+            EXPECT_GE(static_cast<double>(shown), std::min(freeBefore, freeAfter) * 0.99);
+            EXPECT_LE(static_cast<double>(shown), std::max(freeBefore, freeAfter) * 1.01);
         }
         program_.Terminate();
     }

@@ -18,8 +18,9 @@ ProcessPage::ProcessPage(SetupContext& context, HWND dialog)
 ProcessPage::~ProcessPage() { SetCursor(savedCursor_); }
 
 bool ProcessPage::Fill() {
-    progress_ = std::make_unique<Win32ProgressDisplay>(Item(IDC_PROGRESS_OVERALL), Item(IDC_PROGRESS_SECTION),
-                                                       Item(IDC_STATUS));
+    bars_ = std::make_unique<Win32ProgressDisplay>(Item(IDC_PROGRESS_OVERALL), Item(IDC_PROGRESS_SECTION),
+                                                   Item(IDC_STATUS));
+    progress_ = std::make_unique<BatchedProgress>(*bars_, [] { return std::uint64_t{GetTickCount()}; });
     worker_ = std::make_unique<InstallWorker>(Context(), system_, *progress_, static_cast<InstallObserver&>(*this),
                                               WindowsVersion::Read());
     worker_->Start();

@@ -42,7 +42,9 @@ private:
 
     HCURSOR savedCursor_;
     Win32SystemCalls system_;
-    std::unique_ptr<Win32ProgressDisplay> progress_;
+    std::unique_ptr<Win32ProgressDisplay> bars_;
+    // The worker's steps, shown a few at a time.
+    std::unique_ptr<BatchedProgress> progress_;
     std::unique_ptr<InstallWorker> worker_;
     bool ended_ = false;  // the page has been ended; a late CmdInstallDone changes nothing
 };

@@ -1,8 +1,9 @@
 // The installation driver's benchmark program: one whole installation run
 // of a setup folder on the real system, the worker on its own thread
 // reporting to real progress bars of this (the UI) thread, as in setup.exe.
-// Prints the records, the wall time and the time beyond the mandated pause:
-//   records N seconds S pause P overhead_ms_per_record O
+// Prints the records, the wall time, the time beyond the mandated pause and
+// the messages that reached the page's controls:
+//   records N seconds S pause P overhead_ms_per_record O progress_messages M
 // Run by run_driver_bench.py (make bench); the current folder must be the
 // setup folder, which holds setup.zip.
 //
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "InstallRun.h"
 #include "InstallWorker.h"
@@ -32,6 +34,23 @@ public:
 
 private:
     DWORD thread_;
+};
+
+// Counts the messages that reach the bars and the status text.
+class CountedBars : public ProgressBars {
+public:
+    explicit CountedBars(ProgressBars& bars) : bars_(bars) {}
+    void SetRange(ProgressBar bar, std::uint32_t maximum) override { ++messages_, bars_.SetRange(bar, maximum); }
+    void SetStep(ProgressBar bar, std::uint32_t step) override { ++messages_, bars_.SetStep(bar, step); }
+    void Step(ProgressBar bar) override { ++messages_, bars_.Step(bar); }
+    void SetStatus(const std::string& text) override { ++messages_, bars_.SetStatus(text); }
+    void Advance(ProgressBar bar, std::uint32_t units) override { ++messages_, bars_.Advance(bar, units); }
+    std::int32_t Position(ProgressBar bar) override { return ++messages_, bars_.Position(bar); }
+    long Messages() const { return messages_; }
+
+private:
+    ProgressBars& bars_;
+    long messages_ = 0;
 };
 
 }  // namespace
@@ -56,13 +75,15 @@ int main(int argc, char** argv) {
         HWND section = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, 0, 20, 300, 10, page, nullptr, nullptr, nullptr);
         HWND status = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 40, 300, 16, page, nullptr, nullptr, nullptr);
         Win32SystemCalls system;
-        Win32ProgressDisplay progress(overall, section, status);
+        Win32ProgressDisplay bars(overall, section, status);
+        CountedBars counted(bars);
+        BatchedProgress batched(counted, [] { return std::uint64_t{GetTickCount()}; });
         Observer observer(GetCurrentThreadId());
         MSG message;
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's queue, before the worker posts
 
         const auto start = std::chrono::steady_clock::now();
-        InstallWorker worker(context, system, progress, observer, WindowsVersion::Read());
+        InstallWorker worker(context, system, batched, observer, WindowsVersion::Read());
         worker.Start();
         while (GetMessageA(&message, nullptr, 0, 0) > 0 && message.message != kDone) DispatchMessageA(&message);
         worker.Join();
@@ -70,8 +91,8 @@ int main(int argc, char** argv) {
         context.Close();
 
         const double pause = records * kRecordPauseMs / 1000.0;
-        std::printf("records %d seconds %.3f pause %.3f overhead_ms_per_record %.3f\n", records, seconds, pause,
-                    records ? (seconds - pause) * 1000.0 / records : 0.0);
+        std::printf("records %d seconds %.3f pause %.3f overhead_ms_per_record %.3f progress_messages %ld\n",
+                    records, seconds, pause, records ? (seconds - pause) * 1000.0 / records : 0.0, counted.Messages());
         DestroyWindow(page);
         return 0;
     } catch (...) {

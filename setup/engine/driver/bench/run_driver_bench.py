@@ -74,7 +74,7 @@ def main():
         return "Z:" + path.replace("/", "\\")
 
     overheads, walls = [], []
-    records = 0
+    records = messages = 0
     for run in range(args.runs + 1):  # the first warms up the Wine server
         target = os.path.join(args.work, "installed")
         shutil.rmtree(target, ignore_errors=True)
@@ -87,6 +87,7 @@ def main():
         if run == 0:
             continue
         records = int(values["records"])
+        messages = int(values["progress_messages"])
         walls.append(float(values["seconds"]))
         overheads.append(float(values["overhead_ms_per_record"]))
     subprocess.run([args.wine_run, "reg", "delete", "HKCU\\Software\\Driver Benchmark", "/f"],
@@ -95,6 +96,7 @@ def main():
     print("Installation run under Wine: %d records, wall %.2f s (median of %d runs; min %.2f, max %.2f)" %
           (records, statistics.median(walls), len(walls), min(walls), max(walls)))
     print("  mandated pause %.2f s (50 ms per record)" % (records * 0.05))
+    print("  messages to the progress controls: %d (%.1f per record)" % (messages, messages / max(records, 1)))
     print("  time beyond the pause per record: %.2f ms (median; min %.2f, max %.2f); goal at most 2 ms" %
           (statistics.median(overheads), min(overheads), max(overheads)))
 
