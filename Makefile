@@ -7,12 +7,16 @@
 #                      and of setup.exe and its wizard pages (build/win64/setup-screenshots,
 #                      build/win64/setup-pages-screenshots)
 #   make bench  the benchmarks (not tests): they print figures, judge nothing
+#   make bench-product   install and uninstall of Zentrik's packaged setup under
+#                        Wine, timed (part of make bench)
+#   make package   Zentrik's setup for users in dist/, i686 and x86-64, each as
+#                  a folder and as one zip, from stripped release programs
 
 CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup bench-sweep clean
+.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup bench-sweep bench-product package clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -63,7 +67,7 @@ screenshots: win64
 
 # Benchmarks build their programs optimised and without sanitizers (the
 # bench preset) and for Windows (win64, run under Wine).
-bench: bench-extraction bench-driver bench-setup bench-sweep
+bench: bench-extraction bench-driver bench-setup bench-sweep bench-product
 
 # Extraction of setup.zip against unzip, natively and under Wine.
 bench-extraction: deps
@@ -99,5 +103,16 @@ bench-sweep: deps
 	@echo "== The design sweep against single designs"
 	@build/bench/design-tool/engine/sweep_bench
 
+# Zentrik's packaged x86-64 setup installed (express) and removed (/s)
+# under Wine, against a trivial program's start.
+bench-product: deps
+	@$(CMAKE) --preset win64 >/dev/null
+	@$(CMAKE) --build --preset win64 --target product_driver wineprefix >/dev/null
+	@echo "== Zentrik's packaged setup: install and uninstall under Wine"
+	@$(CMAKE) --build --preset win64 --target product_bench
+
+package: deps
+	@CMAKE=$(CMAKE) scripts/package.sh
+
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -43,34 +43,6 @@ std::string TempFolder() {
 
 std::string ReportPath() { return TempFolder() + "uninstall.log"; }
 
-BOOL CALLBACK Collect(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-
-// A shown top-level window of any process with this caption and a child
-// that `isThe` accepts; null when none came within timeoutMs.
-HWND WaitForAnyWindow(const std::string& caption, const std::function<bool(HWND)>& isThe,
-                      int timeoutMs = kEndMs) {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            std::vector<HWND> windows;
-            EnumWindows(Collect, reinterpret_cast<LPARAM>(&windows));
-            for (HWND window : windows) {
-                char text[512] = "";
-                GetWindowTextA(window, text, sizeof text);
-                if (IsWindowVisible(window) && caption == text && isThe(window)) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    return found;
-}
-
 // The program file's name of each running process, by process id.
 std::vector<std::pair<DWORD, std::string>> Processes() {
     std::vector<std::pair<DWORD, std::string>> processes;
@@ -178,7 +150,7 @@ protected:
     }
     // The end window: the one with the Close button.
     HWND EndWindow(const std::string& caption, const std::string& close = "Close") {
-        HWND window = WaitForAnyWindow(caption, [&](HWND w) { return ControlByText(w, close) != nullptr; });
+        HWND window = WaitForAnyWindow(caption, [&](HWND w) { return ControlByText(w, close) != nullptr; }, kEndMs);
         EXPECT_NE(window, nullptr) << "no end window \"" << caption << "\"";
         if (window) ExpectWithin(window);
         return window;
@@ -354,7 +326,8 @@ TEST_F(UninstallGui, TheProgramToRunFirstRunsBeforeAnythingGoes) {
     WriteLog("English.dat",
              {"BeforeUninstall=" + WindowsPath(WAIT_FOR_FILE_EXE) + ",\"" + flag + "\"," + folder_.Name() + ",1,0,0,"});
     ASSERT_NO_FATAL_FAILURE(StartAndAnswerYes());
-    HWND progress = WaitForAnyWindow(Title(), [](HWND w) { return IsShown(Control(w, IDC_UNINSTALL_PROGRESS)); });
+    HWND progress =
+        WaitForAnyWindow(Title(), [](HWND w) { return IsShown(Control(w, IDC_UNINSTALL_PROGRESS)); }, kEndMs);
     ASSERT_NE(progress, nullptr);
     ExpectWithin(progress);
     EXPECT_TRUE(WaitUntil([&] { return Text(Control(progress, IDC_UNINSTALL_STATUS)) == "Preparing the removal..."; }));

@@ -389,6 +389,24 @@ HWND WaitForWindow(const Program& program, const std::string& caption, int timeo
   return found;
 }
 
+HWND WaitForAnyWindow(const std::string& caption, const std::function<bool(HWND)>& accept, int timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        std::vector<HWND> windows;
+        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+        for (HWND window : windows) {
+          if (IsWindowVisible(window) && Caption(window) == caption && accept(window)) {
+            found = window;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  return found;
+}
+
 std::string DescribeWindows(const Program& program) {
   std::string list;
   for (HWND window : TopLevelWindows(program.processId())) {

@@ -81,6 +81,12 @@ class Program {
 // caption, once one appears; nullptr if none did within timeoutMs or the
 // program ended.
 HWND WaitForWindow(const Program& program, const std::string& caption, int timeoutMs = kDefaultTimeoutMs);
+// The first shown top-level window of any process with this caption that
+// `accept` takes, once one appears; nullptr if none did within timeoutMs.
+// For windows of programs the test did not start itself, such as those of
+// a copy the program started of itself.
+HWND WaitForAnyWindow(const std::string& caption, const std::function<bool(HWND)>& accept,
+                      int timeoutMs = kDefaultTimeoutMs);
 // Whether the program runs, then one line for each of its top-level windows:
 // caption, class and whether it is shown.  For failure messages.
 std::string DescribeWindows(const Program& program);

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "ErrorLog.h"
+#include "Exceptions.h"
 #include "FileAction.h"
 #include "FileTypeAction.h"
 #include "FolderAction.h"
 #include "IniFileAction.h"
 #include "InstallLog.h"
 #include "InstallWorker.h"
+#include "LogFile.h"
 #include "ProgramStart.h"
 #include "ProgressDisplay.h"
 #include "RegistryAction.h"
@@ -28,6 +30,16 @@ const char* const kUninstallRegistration[] = {
     "value,HKLM,SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%ProductName%,UninstallString,S,"
     "\"%AppDir%\\uninstall.exe\"",
 };
+
+// Installing over an earlier installation: the log it left where the new
+// one goes lists what it created, which the new log must not forget.  No
+// earlier log, or one that cannot be read: nothing to take over.
+void TakeOverEarlierLog(InstallLog& log) {
+    try {
+        log.KeepEarlierItems(ReadLogBytes(log.Path()));
+    } catch (const FileException&) {
+    }
+}
 
 class Run {
 public:
@@ -63,6 +75,7 @@ void Run::Execute() {
     const bool logDisabled = imitation_ || !context_.GetBoolVariable("EnableUninstaller");
     const std::string appDir = context_.GetVariable("AppDir");
     InstallLog& log = context_.CreateInstallLog(appDir, "setup.log", logDisabled);
+    if (!logDisabled) TakeOverEarlierLog(log);
 
     ErrorLog errors(appDir, &log);
     FileAction files(log, progress_, system_, FileInstallSettings{context_.GetVariable("SetupDir"),

@@ -177,6 +177,23 @@ TEST_F(InstallRunTest, ANormalRunInstallsEverySectionAndLogsIt) {
     EXPECT_EQ(Lines(log, "COMMON").size(), 14u);
 }
 
+// Installing again over the same folder finds the folders and keys of the
+// first run in place and cannot list them itself: its log keeps the first
+// log's items, so one removal still takes everything.
+TEST_F(InstallRunTest, ARunOverAnEarlierInstallationKeepsWhatThatOneMade) {
+    auto first = Load();
+    RunOn(*first);
+    const std::vector<LogSection> earlier = ClosedLog(*first);
+    auto second = Load();
+    RunOn(*second);
+    const std::vector<LogSection> log = ClosedLog(*second);
+    for (const char* section : {"APPDIR", "APPFOLDERS", "REGENTRY", "APPFILES", "SHAREDFILES", "STDFILES"}) {
+        SCOPED_TRACE(section);
+        EXPECT_EQ(Lines(log, section), Lines(earlier, section));
+    }
+    EXPECT_EQ(Lines(log, "APPDIR"), (std::vector<std::string>{App("Docs"), App("Data"), appDir_}));
+}
+
 TEST_F(InstallRunTest, ProgressCoversEveryRecordWithItsPause) {
     auto context = Load();
     RunOn(*context);

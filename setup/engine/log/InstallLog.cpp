@@ -75,6 +75,19 @@ void InstallLog::AddCommon(const std::string& line) {
     common_.push_back(line);
 }
 
+void InstallLog::KeepEarlierItems(std::string_view bytes) {
+    if (disabled_) return;
+    const std::vector<LogSection> sections = ParseLog(bytes);
+    for (int i = 0; i < kListCount; ++i) {
+        if (i == kRunApps) continue;
+        const LogSection* section = FindSection(sections, kListNames[i]);
+        if (!section) continue;
+        for (const std::string& line : section->lines) {
+            if (line.find_first_not_of(" \t\r\n") != std::string::npos) earlier_[i].push_back(line);
+        }
+    }
+}
+
 std::string InstallLog::Text() const {
     std::string out;
     if (disabled_) return out;
@@ -84,6 +97,10 @@ std::string InstallLog::Text() const {
         AppendLine(out, std::string("[") + kListNames[i] + "]");
         const std::vector<std::string>& items = lists_[i].items;
         for (auto it = items.rbegin(); it != items.rend(); ++it) AppendLine(out, *it);
+        std::set<std::string> written = lists_[i].seen;
+        for (const std::string& item : earlier_[i]) {
+            if (written.insert(item).second) AppendLine(out, item);
+        }
     }
     return out;
 }

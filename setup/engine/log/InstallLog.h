@@ -13,6 +13,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the installation is creating at the moment; decides where files and
@@ -48,6 +49,15 @@ public:
     void Add(LogItem kind, const std::string& text);
     // Appends a line to COMMON; duplicates are kept.
     void AddCommon(const std::string& line);
+    // Takes over the items of the log an earlier installation left in the
+    // same place (`bytes`, plain or encoded): installing over it must not
+    // forget what it created, or one removal would leave that behind (the
+    // folders and keys it made already exist now, so this run cannot list
+    // them).  Its items count as older than every item of this run: each
+    // list writes them after its own, in their earlier order, leaving out
+    // blank lines and what this run lists itself.  COMMON and RUNAPPS stay
+    // this run's own.  Bytes that are no log add nothing.
+    void KeepEarlierItems(std::string_view bytes);
 
     // Creates (or replaces) the file and writes Text() to it.  Runs at most
     // once: after it has returned or thrown, neither Write nor the destructor
@@ -84,6 +94,7 @@ private:
     InstallGroup group_ = InstallGroup::Application;
     std::vector<std::string> common_;
     std::array<UniqueList, kListCount> lists_;
+    std::array<std::vector<std::string>, kListCount> earlier_;  // file order: newest first
 };
 
 // The encoding step run after the log is written: when the whole file could

@@ -313,3 +313,63 @@ TEST(InstallLog, ReadsBackInBothForms) {
 }
 
 }  // namespace
+
+// ---- Installing over an earlier installation ---------------------------------------
+
+// The log of an earlier installation into the same folder, which made the
+// folder, its parent, a key and two files: its text.
+std::string EarlierLog() {
+    InstallLog earlier(kFolder, "setup.log", false);
+    earlier.AddCommon("Application_Name=Zentrik 3.0.1");
+    earlier.Add(LogItem::Folder, "C:\\Program Files\\Orlenta");
+    earlier.Add(LogItem::Folder, kFolder);
+    earlier.Add(LogItem::File, "C:\\Program Files\\Zentrik\\Zentrik.exe");
+    earlier.Add(LogItem::File, "C:\\Program Files\\Zentrik\\old.gif");
+    earlier.Add(LogItem::RegistryKey, "HKLM,SOFTWARE\\Orlenta\\Zentrik");
+    earlier.Add(LogItem::ProgramToRun, "BeforeUninstall=old.exe");
+    return earlier.Text();
+}
+
+TEST(InstallLog, AnEarlierLogsItemsFollowThisRunsOwnOnceEach) {
+    const struct {
+        const char* what;
+        bool encoded;
+    } cases[] = {{"plain", false}, {"encoded", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string earlier = EarlierLog();
+        InstallLog log(kFolder, "setup.log", false);
+        log.KeepEarlierItems(c.encoded ? Complement(earlier) : earlier);
+        log.AddCommon("Application_Name=Zentrik 3.0.2");
+        // This run finds the folders and the key in place; it writes the
+        // program again and a new picture.
+        log.Add(LogItem::File, "C:\\Program Files\\Zentrik\\Zentrik.exe");
+        log.Add(LogItem::File, "C:\\Program Files\\Zentrik\\new.gif");
+        log.Add(LogItem::ProgramToRun, "BeforeUninstall=new.exe");
+
+        EXPECT_EQ(Section(log, "COMMON"), std::vector<std::string>{"Application_Name=Zentrik 3.0.2"});
+        EXPECT_EQ(Section(log, "APPFILES"),
+                  (std::vector<std::string>{"C:\\Program Files\\Zentrik\\new.gif",
+                                            "C:\\Program Files\\Zentrik\\Zentrik.exe",
+                                            "C:\\Program Files\\Zentrik\\setup.log",
+                                            "C:\\Program Files\\Zentrik\\old.gif"}));
+        EXPECT_EQ(Section(log, "APPDIR"),
+                  (std::vector<std::string>{kFolder, "C:\\Program Files\\Orlenta"}))
+            << "inner folders still come before their parents";
+        EXPECT_EQ(Section(log, "REGENTRY"), std::vector<std::string>{"HKLM,SOFTWARE\\Orlenta\\Zentrik"});
+        EXPECT_EQ(Section(log, "RUNAPPS"), std::vector<std::string>{"BeforeUninstall=new.exe"});
+    }
+}
+
+TEST(InstallLog, WhatIsNoEarlierLogAddsNothing) {
+    const std::string blank = "[APPFILES]\r\n\r\n   \r\n[APPDIR]\r\n";
+    for (const std::string& bytes : {std::string(), std::string("not a log at all"), blank}) {
+        SCOPED_TRACE(bytes);
+        InstallLog log(kFolder, "setup.log", false);
+        log.KeepEarlierItems(bytes);
+        EXPECT_EQ(log.Text(), InstallLog(kFolder, "setup.log", false).Text());
+    }
+    InstallLog disabled(kFolder, "setup.log", true);
+    disabled.KeepEarlierItems(EarlierLog());
+    EXPECT_EQ(disabled.Text(), "");
+}

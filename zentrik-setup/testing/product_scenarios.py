@@ -1,0 +1,428 @@
+#!/usr/bin/env python3
+"""Zentrik's packaged setup as a user meets it, under Wine, one scenario per
+run: install through every page, use, reinstall, upgrade, uninstall.
+
+Each scenario runs in a throwaway copy of the test prefix (never the suite's
+own), so that what the product leaves behind can be seen: the prefix is
+snapshotted before the first installation and after the last removal (the
+files under its drive with their sizes and contents; the registry hives as
+the Wine server writes them when it ends, without their timestamps), and the
+two snapshots must be the same except for the few differences named in
+KEPT_ON_PURPOSE, each with its reason.  The steps that touch windows are
+product_driver.exe, run inside the copy.
+
+    product_scenarios.py --wine W --wineserver S --suite-prefix P --package DIR
+                         --driver EXE --work DIR SCENARIO
+
+Exit code 0 when the scenario passed; 1 with what went wrong on stderr.
+"""
+
+import argparse
+import hashlib
+import os
+import pwd
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+# Wine names the Windows user after the Unix one.
+USER = pwd.getpwuid(os.getuid()).pw_name
+
+# What Wine itself writes when programs run, and what the uninstaller keeps
+# on purpose.  Each entry matches one difference between two snapshots (its
+# description, see differences()) and says why it may stay.  Keep the lists
+# short and specific: never a whole folder or hive.
+WINE_WRITES = [
+    (r"value changed: HKLM\\System\\CurrentControlSet\\Control\\Class\\"
+     r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}\\0000 DriverDateData",
+     "Wine's display driver stamps the display adapter's entry with the time "
+     "each session first draws a window"),
+    (r"value (added|removed): HKLM\\System\\CurrentControlSet\\Control\\Class\\"
+     r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}\\0000 SymbolicLinkValue",
+     "the same display driver, linking the adapter's video entry to this key "
+     "as a session starts, at times writes the link into the key itself"),
+]
+KEPT_ON_PURPOSE = WINE_WRITES + [
+    (r"file added: C:/users/" + re.escape(USER) + r"/Temp/uns[0-9a-f]{1,4}\.tmp",
+     "the uninstaller's copy in the temporary folder, which cannot delete "
+     "itself while it runs: it is scheduled for deletion at the next restart"),
+    (r"value (added|changed): HKLM\\System\\CurrentControlSet\\Control\\Session Manager "
+     r"PendingFileRenameOperations",
+     "the deletion of that copy at the next restart"),
+]
+
+
+class Failed(Exception):
+    pass
+
+
+# ---- the Wine prefix ----------------------------------------------------------------------
+
+class Prefix:
+    """A copy of the test prefix with a Wine server of its own."""
+
+    def __init__(self, args, name):
+        self.args = args
+        self.root = os.path.abspath(os.path.join(args.work, name, "prefix"))
+        shutil.rmtree(os.path.dirname(self.root), ignore_errors=True)
+        os.makedirs(os.path.dirname(self.root))
+        # Copied while no program of this copy runs; the suite's server may
+        # still run, but its hive files are whole files at every moment.
+        shutil.copytree(args.suite_prefix, self.root, symlinks=True)
+        for stale in ("wineserver",):
+            path = os.path.join(self.root, stale)
+            if os.path.lexists(path):
+                os.remove(path)
+        # Wine's menu builder mirrors Start-menu shortcuts into the Unix
+        # user's desktop menus, outside the prefix: off, so that no run
+        # leaves anything in the home folder.
+        self.env = dict(os.environ, WINEPREFIX=self.root, WINEARCH="win64", WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+
+    def drive(self, windows_path):
+        """The Unix path of a C: path of this prefix."""
+        assert windows_path[:3].upper() == "C:\\"
+        return os.path.join(self.root, "drive_c", *windows_path[3:].split("\\"))
+
+    def run(self, *arguments, timeout=240):
+        """Runs a program of this prefix; its exit code and output.  The
+        output goes through a file: the Wine server and the prefix's system
+        processes that the program starts outlive it, and a pipe they
+        inherited would stay open as long as they run."""
+        with tempfile.TemporaryFile() as output:
+            try:
+                done = subprocess.run([self.args.wine, *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                                      stdout=output, stderr=subprocess.STDOUT, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self.end()
+                raise Failed(f"{' '.join(arguments)} did not end within {timeout} s")
+            output.seek(0)
+            return done.returncode, output.read().decode(errors="replace")
+
+    def drive_step(self, *arguments):
+        """One step of product_driver; fails the scenario when it fails."""
+        code, output = self.run(windows_name(self.args.driver), *arguments)
+        sys.stdout.write(output)
+        if code != 0:
+            raise Failed(f"step {' '.join(arguments)} failed ({code})")
+
+    def end(self):
+        """Ends this prefix's server and programs; the server writes the hives."""
+        subprocess.run([self.args.wineserver, "-k"], env=self.env, capture_output=True)
+        subprocess.run([self.args.wineserver, "-w"], env=self.env, capture_output=True, timeout=60)
+
+    def remove(self):
+        self.end()
+        if self.args.keep:
+            print(f"kept for a look: {self.root}")
+            return
+        shutil.rmtree(os.path.dirname(self.root), ignore_errors=True)
+
+
+def windows_name(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+# ---- snapshots ----------------------------------------------------------------------------
+
+def file_snapshot(prefix):
+    """{"C:/path": ("dir",) | ("file", size, sha1) | ("link", target)} of the drive."""
+    top = os.path.join(prefix.root, "drive_c")
+    found = {}
+    for folder, dirs, files in os.walk(top):
+        for name in dirs + files:
+            path = os.path.join(folder, name)
+            key = "C:/" + os.path.relpath(path, top)
+            if os.path.islink(path):
+                found[key] = ("link", os.readlink(path))
+                if name in dirs:
+                    dirs.remove(name)
+            elif os.path.isdir(path):
+                found[key] = ("dir",)
+            else:
+                digest = hashlib.sha1()
+                with open(path, "rb") as stream:
+                    for block in iter(lambda: stream.read(1 << 20), b""):
+                        digest.update(block)
+                found[key] = ("file", os.path.getsize(path), digest.hexdigest())
+    return found
+
+
+HIVES = {"system.reg": "HKLM", "user.reg": "HKCU", "userdef.reg": "HKU\\.Default"}
+
+
+def read_hive(path, root):
+    """{key: {value name: data}} of a hive file, without Wine's timestamps."""
+    keys = {}
+    values = None
+    with open(path, encoding="utf-8", errors="surrogateescape") as stream:
+        text = stream.read()
+    # Long hexadecimal values go on over lines that end with a backslash.
+    text = re.sub(r"\\\n\s*", "", text)
+    for line in text.split("\n"):
+        if line.startswith("["):
+            header = re.match(r"\[(.*)\](?: \d+)?$", line)
+            name = root + "\\" + header.group(1).replace("\\\\", "\\")
+            values = keys.setdefault(name, {})
+        elif values is None or not line or line.startswith("#time="):
+            continue
+        elif line.startswith("@="):
+            values["@"] = line[2:]
+        elif line.startswith('"'):
+            match = re.match(r'"((?:[^"\\]|\\.)*)"=(.*)$', line)
+            values[match.group(1).replace("\\\\", "\\")] = match.group(2)
+        else:
+            values[line] = ""  # #class=, #link and the like: kept as they stand
+    return keys
+
+
+def registry_snapshot(prefix):
+    registry = {}
+    for hive, root in HIVES.items():
+        registry.update(read_hive(os.path.join(prefix.root, hive), root))
+    return registry
+
+
+def snapshot(prefix):
+    """The prefix at rest: its server ended, so the hives are written."""
+    prefix.end()
+    return file_snapshot(prefix), registry_snapshot(prefix)
+
+
+def differences(before, after):
+    """One description per difference, e.g. "file added: C:/x" or
+    "value changed: HKLM\\Software\\Key Name"."""
+    found = []
+    files_before, registry_before = before
+    files_after, registry_after = after
+    for path in sorted(set(files_before) | set(files_after)):
+        old, new = files_before.get(path), files_after.get(path)
+        if old == new:
+            continue
+        kind = (new or old)[0]
+        change = "added" if old is None else "removed" if new is None else "changed"
+        found.append(f"{kind} {change}: {path}")
+    for key in sorted(set(registry_before) | set(registry_after)):
+        old, new = registry_before.get(key), registry_after.get(key)
+        if old is None or new is None:
+            found.append(f"key {'added' if old is None else 'removed'}: {key}")
+        old, new = old or {}, new or {}
+        for name in sorted(set(old) | set(new)):
+            if old.get(name) != new.get(name):
+                change = "added" if name not in old else "removed" if name not in new else "changed"
+                found.append(f"value {change}: {key} {name}")
+    return found
+
+
+def expect_same(before, after, what, kept=KEPT_ON_PURPOSE):
+    """Fails unless every difference is one kept on purpose, and unless each
+    uninstaller copy left in the temporary folder goes at the restart."""
+    pending = after[1].get("HKLM\\System\\CurrentControlSet\\Control\\Session Manager", {}).get(
+        "PendingFileRenameOperations", "")
+    # REG_MULTI_SZ, as Wine writes it: str(7):"text" or hex(7): UTF-16 bytes.
+    kind, _, data = pending.partition(":")
+    if kind == "hex(7)":
+        data = bytes(int(b, 16) for b in re.findall(r"[0-9a-f]{2}", data)).decode("utf-16-le", "replace")
+    pending = data.replace("\\\\", "\\").lower()
+    for path in after[0]:
+        if path not in before[0] and re.fullmatch(r"C:/users/[^/]+/Temp/uns[0-9a-f]+\.tmp", path):
+            if path[3:].replace("/", "\\").lower() not in pending:
+                raise Failed(f"{what}: {path} stays without being scheduled for deletion at the restart "
+                             f"(pending: {pending})")
+    unexplained = []
+    for difference in differences(before, after):
+        reasons = [reason for pattern, reason in kept if re.fullmatch(pattern, difference)]
+        if reasons:
+            print(f"{what}: kept on purpose: {difference} ({reasons[0]})")
+        else:
+            unexplained.append(difference)
+    if unexplained:
+        raise Failed(f"{what}: the prefix differs where nothing may stay:\n  " + "\n  ".join(unexplained))
+
+
+# ---- the product --------------------------------------------------------------------------
+
+APP_DIR = "C:\\Program Files\\Orlenta\\Zentrik"
+PROGRAMS = f"C:\\users\\{USER}\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+APP_FILES = ["Zentrik.exe", "orlenta_logo.gif", "corenogap.gif", "uninstall.exe", "Readme.txt", "License.rtf",
+             "setup.log"]
+SHORTCUTS = ["Zentrik.lnk", "Read Me.lnk", "Uninstall Zentrik.lnk", "Orlenta on the Web.url"]
+
+
+def expect_installed(prefix, app_dir=APP_DIR, group="Zentrik", staging=None):
+    """The application files, the shortcuts and the registry values are there;
+    with `staging`, each application file is the staged one."""
+    missing = [name for name in APP_FILES if not os.path.isfile(prefix.drive(app_dir + "\\" + name))]
+    missing += [name for name in SHORTCUTS if not os.path.isfile(prefix.drive(f"{PROGRAMS}\\{group}\\{name}"))]
+    if missing:
+        raise Failed(f"not installed in {app_dir} or the group {group}: {', '.join(missing)}")
+    if staging:
+        for name in APP_FILES[:-1]:
+            with open(prefix.drive(app_dir + "\\" + name), "rb") as a, open(os.path.join(staging, name), "rb") as b:
+                if a.read() != b.read():
+                    raise Failed(f"{name} in {app_dir} is not the packed one")
+    _, registry = snapshot(prefix)
+    values = registry.get("HKLM\\Software\\Orlenta\\Zentrik", {})
+    wanted = {"qndAppDir": app_dir, "AppDir": app_dir, "AppShortcutFolder": group}
+    for name, value in wanted.items():
+        if values.get(name) != '"' + value.replace("\\", "\\\\") + '"':
+            raise Failed(f"HKLM\\Software\\Orlenta\\Zentrik {name} is {values.get(name)}, not {value}")
+    uninstall = registry.get("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zentrik", {})
+    if uninstall.get("UninstallString") != '"\\"' + (app_dir + "\\uninstall.exe").replace("\\", "\\\\") + '\\""':
+        raise Failed(f"the uninstall registration is {uninstall}")
+    return registry
+
+
+def shortcut(name, group="Zentrik"):
+    return f"{PROGRAMS}\\{group}\\{name}"
+
+
+def start(args, name):
+    prefix = Prefix(args, name)
+    # Wine's first run in a copy settles what it writes once per prefix.
+    prefix.run("cmd", "/c", "exit")
+    return prefix
+
+
+def round_trip(args, silent):
+    prefix = start(args, "round-trip-silent" if silent else "round-trip")
+    try:
+        before = snapshot(prefix)
+        prefix.drive_step("install", windows_name(args.package))
+        expect_installed(prefix, staging=args.package + "-staging")
+        prefix.drive_step("use", shortcut("Zentrik.lnk"))
+        if silent:
+            prefix.drive_step("uninstall-silent")
+        else:
+            prefix.drive_step("uninstall", shortcut("Uninstall Zentrik.lnk"))
+        expect_same(before, snapshot(prefix), "install, use, uninstall")
+    finally:
+        prefix.remove()
+
+
+def reinstall(args, answer):
+    prefix = start(args, "reinstall-" + answer)
+    try:
+        before = snapshot(prefix)
+        folder, group = "C:\\Tools\\Zentrik", "Orlenta Zentrik"
+        prefix.drive_step("install", windows_name(args.package), "--dir", folder, "--group", group)
+        expect_installed(prefix, folder, group)
+        installed = snapshot(prefix)
+        if answer == "yes":
+            # The earlier uninstaller removes everything; setup ends.
+            prefix.drive_step("install", windows_name(args.package), "--reinstall", "yes")
+            expect_same(before, snapshot(prefix), "reinstall, Yes")
+        elif answer == "cancel":
+            prefix.drive_step("install", windows_name(args.package), "--reinstall", "cancel")
+            expect_same(installed, snapshot(prefix), "reinstall, Cancel", kept=WINE_WRITES)
+            prefix.drive_step("uninstall-silent")
+            expect_same(before, snapshot(prefix), "reinstall, Cancel, then uninstall")
+        else:
+            # The earlier folder and group are offered; the setup installs
+            # over them, and one removal takes away what both created.
+            prefix.drive_step("install", windows_name(args.package), "--reinstall", "no",
+                              "--expect-dir", folder, "--expect-group", group)
+            expect_installed(prefix, folder, group)
+            prefix.drive_step("uninstall", shortcut("Uninstall Zentrik.lnk", group))
+            expect_same(before, snapshot(prefix), "reinstall, No, then uninstall")
+    finally:
+        prefix.remove()
+
+
+def newer_program(path, version):
+    """Gives the program's version resource the version (a, b, c, d): its
+    fixed file and product version and its version texts "3.0.1"."""
+    with open(path, "rb") as stream:
+        data = bytearray(stream.read())
+    at = data.find(struct.pack("<I", 0xFEEF04BD))
+    if at < 0:
+        raise Failed(f"{path} has no version resource")
+    old = struct.unpack_from("<IIII", data, at + 8)
+    ms, ls = (version[0] << 16) | version[1], (version[2] << 16) | version[3]
+    if (ms << 32 | ls) <= (old[0] << 32 | old[1]):
+        raise Failed(f"{path} is already version {old}")
+    struct.pack_into("<IIII", data, at + 8, ms, ls, ms, ls)
+    text = f"{version[0]}.{version[1]}.{version[2]}"
+    data = data.replace("3.0.1\0".encode("utf-16-le"), (text + "\0").encode("utf-16-le"))
+    with open(path, "wb") as stream:
+        stream.write(data)
+
+
+def newer_package(args, prefix):
+    """The package again with Zentrik.exe 3.0.2 (same file time, so only the
+    version makes it newer) and the product version 3.0.2."""
+    package = os.path.join(os.path.dirname(prefix.root), "package-3.0.2")
+    staging = package + "-staging"
+    shutil.copytree(args.package, package)
+    shutil.copytree(args.package + "-staging", staging)
+    os.remove(os.path.join(package, "setup.zip"))
+    newer_program(os.path.join(staging, "Zentrik.exe"), (3, 0, 2, 0))
+    original = os.stat(os.path.join(args.package + "-staging", "Zentrik.exe"))
+    os.utime(os.path.join(staging, "Zentrik.exe"), ns=(original.st_atime_ns, original.st_mtime_ns))
+    script = os.path.join(package, "Setup.ini")
+    with open(script, "rb") as stream:
+        text = stream.read()
+    with open(script, "wb") as stream:
+        stream.write(text.replace(b"ProductVersion=3.0.1", b"ProductVersion=3.0.2"))
+    code, output = prefix.run(windows_name(args.setuppack), "--strict", windows_name(script), windows_name(staging),
+                              windows_name(os.path.join(package, "setup.zip")))
+    if code != 0:
+        raise Failed(f"the newer package was not packed:\n{output}")
+    return package, staging
+
+
+def upgrade(args):
+    prefix = start(args, "upgrade")
+    try:
+        package, staging = newer_package(args, prefix)
+        before = snapshot(prefix)
+        prefix.drive_step("install", windows_name(args.package))
+        prefix.drive_step("install", windows_name(package), "--reinstall", "no",
+                          "--expect-dir", APP_DIR, "--expect-group", "Zentrik")
+        registry = expect_installed(prefix, staging=staging)
+        version = registry.get("HKLM\\Software\\Orlenta\\Zentrik", {}).get("Version")
+        if version != '"3.0.2"':
+            raise Failed(f"the registered version is {version}, not 3.0.2")
+        prefix.drive_step("use", shortcut("Zentrik.lnk"))
+        prefix.drive_step("uninstall", shortcut("Uninstall Zentrik.lnk"))
+        expect_same(before, snapshot(prefix), "install, upgrade, uninstall")
+    finally:
+        prefix.remove()
+
+
+SCENARIOS = {
+    "RoundTrip": lambda args: round_trip(args, silent=False),
+    "RoundTripSilent": lambda args: round_trip(args, silent=True),
+    "ReinstallYes": lambda args: reinstall(args, "yes"),
+    "ReinstallNo": lambda args: reinstall(args, "no"),
+    "ReinstallCancel": lambda args: reinstall(args, "cancel"),
+    "Upgrade": upgrade,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    for option in ("--wine", "--wineserver", "--suite-prefix", "--package", "--driver", "--setuppack", "--work"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--keep", action="store_true", help="leave the prefix copy in place afterwards")
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("no X display for Wine (DISPLAY is not set); run under xvfb-run", file=sys.stderr)
+        return 1
+    started = time.monotonic()
+    try:
+        SCENARIOS[args.scenario](args)
+    except Failed as failure:
+        print(f"{args.scenario}: {failure}", file=sys.stderr)
+        return 1
+    print(f"{args.scenario}: passed in {time.monotonic() - started:.0f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
