@@ -226,13 +226,27 @@ bool WriteBmp(const ScreenPixels& image, const std::string& path) {
 bool MouseButtonAt(HWND window, MouseButton button, bool down) {
   RECT rect;
   if (!IsWindowVisible(window) || !GetWindowRect(window, &rect)) return false;
+  // Real input lands on whatever window is at the point: another top-level
+  // window over it (another program's, or one still settling on a desktop
+  // just created) must not take it.  The window's own top-level window is
+  // brought to the front first.
+  const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  const HWND root = GetAncestor(window, GA_ROOT);
+  auto underPointer = [&] {
+    HWND at = WindowFromPoint(centre);
+    return at && GetAncestor(at, GA_ROOT) == root;
+  };
+  if (!underPointer()) {
+    SetForegroundWindow(root);
+    if (!WaitUntil(underPointer, kDefaultTimeoutMs)) return false;
+  }
   int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   if (width < 2 || height < 2) return false;
   INPUT input = {};
   input.type = INPUT_MOUSE;
   // Absolute positions run from 0 to 65535 across the screen.
-  input.mi.dx = MulDiv((rect.left + rect.right) / 2, 65535, width - 1);
-  input.mi.dy = MulDiv((rect.top + rect.bottom) / 2, 65535, height - 1);
+  input.mi.dx = MulDiv(centre.x, 65535, width - 1);
+  input.mi.dy = MulDiv(centre.y, 65535, height - 1);
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   switch (button) {
     case MouseButton::Left: input.mi.dwFlags |= down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
