@@ -569,20 +569,19 @@ TEST_F(WizardWalk, EveryPageToTheFinishInstallsOrOnlyImitates) {
     // should not.
     for (const bool imitation : {true, false}) {
         SCOPED_TRACE(imitation ? "-i" : "installing");
-        SetupScenario& scenario = scenario_;
         Start(imitation ? "-i" : "");
         HWND page = Page("Welcome");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         EXPECT_EQ(Text(Control(page, IDC_STATIC1)), "Welcome to Zentrik GUI Test (English).");
         ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
 
         page = Page("User Information");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         ASSERT_TRUE(TypeChars(Control(page, IDC_EDIT), "Pat Doe"));
         // Cancel, then Resume: the same page, with what was typed.
         ASSERT_TRUE(Click(Control(page, IDCANCEL)));
-        HWND confirmation = WaitForWindow(scenario.Program(), "Exit Setup");
-        ASSERT_TRUE(confirmation) << DescribeWindows(scenario.Program());
+        HWND confirmation = WaitForWindow(scenario_.Program(), "Exit Setup");
+        ASSERT_TRUE(confirmation) << DescribeWindows(scenario_.Program());
         ASSERT_TRUE(Click(Control(confirmation, IDC_BACK)));
         EXPECT_TRUE(WaitForWindowGone(confirmation));
         EXPECT_TRUE(WaitUntil([&] { return IsEnabled(page); }));
@@ -590,32 +589,32 @@ TEST_F(WizardWalk, EveryPageToTheFinishInstallsOrOnlyImitates) {
         ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
 
         page = Page("Choose Destination Location");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         EXPECT_EQ(Text(Control(page, IDC_EDIT)), Installed());
         // Back and Next again over the page table.
         ASSERT_TRUE(Click(Control(page, IDC_BACK)));
         page = Page("User Information");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
         page = Page("Choose Destination Location");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
 
         page = Page("Select Program Folder");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         EXPECT_EQ(Text(Control(page, IDC_EDIT)), "Zentrik GUI Test");
         ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
 
         page = Page("Start Copying Files");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         EXPECT_NE(Text(Control(page, IDC_EDIT)).find(Installed()), std::string::npos)
             << Text(Control(page, IDC_EDIT));
         ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
 
         page = Page("Setup Complete");
-        ASSERT_TRUE(page) << DescribeWindows(scenario.Program());
+        ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
         ASSERT_TRUE(Click(Control(page, IDC_FINISH)));
-        EXPECT_EQ(scenario.ExitCode(30000), 0u);
+        EXPECT_EQ(scenario_.ExitCode(30000), 0u);
 
         const bool made = GetFileAttributesA(Installed().c_str()) != INVALID_FILE_ATTRIBUTES;
         EXPECT_EQ(made, !imitation);

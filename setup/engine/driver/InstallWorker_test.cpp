@@ -147,6 +147,16 @@ protected:
         return context;
     }
 
+    // Runs the installation on the worker's thread, reporting to the page's
+    // bars, until the worker has said it is done and has ended.
+    void RunToTheEnd(SetupContext& context, Page& page, int timeoutMs) {
+        Win32ProgressDisplay progress(page.overall, page.section, page.status);
+        InstallWorker worker(context, system_, progress, page, WindowsVersion::Read());
+        worker.Start();
+        ASSERT_TRUE(page.PumpUntilDone(timeoutMs));
+        EXPECT_TRUE(worker.Join(10000));
+    }
+
     std::string App(const std::string& name = "") const {
         return folder_.File("App").string() + (name.empty() ? "" : "\\" + name);
     }
@@ -172,11 +182,7 @@ protected:
 TEST_F(InstallWorkerTest, InstallsOnTheRealSystemAndReportsOnRealControls) {
     auto context = Load();
     Page page;
-    Win32ProgressDisplay progress(page.overall, page.section, page.status);
-    InstallWorker worker(*context, system_, progress, page, WindowsVersion::Read());
-    worker.Start();
-    ASSERT_TRUE(page.PumpUntilDone(60000));
-    EXPECT_TRUE(worker.Join(10000));
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd(*context, page, 60000));
 
     // The overall bar ended at its end, 13 records; the section bar holds
     // the last section's range, one INI record (its position carries over
@@ -222,11 +228,7 @@ TEST_F(InstallWorkerTest, AnImitationTouchesNothingButStillRunsToTheEnd) {
     auto context = Load();
     context->SetVariable("Imitation", "Y");
     Page page;
-    Win32ProgressDisplay progress(page.overall, page.section, page.status);
-    InstallWorker worker(*context, system_, progress, page, WindowsVersion::Read());
-    worker.Start();
-    ASSERT_TRUE(page.PumpUntilDone(60000));
-    EXPECT_TRUE(worker.Join(10000));
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd(*context, page, 60000));
     EXPECT_EQ(Page::Position(page.overall), 13);
     EXPECT_FALSE(fs::exists(App()));
     EXPECT_FALSE(fs::exists(group_));
@@ -264,11 +266,7 @@ TEST_F(InstallWorkerTest, WithoutTheArchiveTheWorkerStillReportsItsEnd) {
     auto context = Load();
     fs::remove(folder_.File("setup.zip"));
     Page page;
-    Win32ProgressDisplay progress(page.overall, page.section, page.status);
-    InstallWorker worker(*context, system_, progress, page, WindowsVersion::Read());
-    worker.Start();
-    ASSERT_TRUE(page.PumpUntilDone(30000));
-    EXPECT_TRUE(worker.Join(10000));
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd(*context, page, 30000));
     EXPECT_EQ(Page::Position(page.overall), 0);
     EXPECT_TRUE(IsWindowVisible(page.window));
     EXPECT_FALSE(fs::exists(App()));

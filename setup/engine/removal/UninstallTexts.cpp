@@ -12,10 +12,10 @@ constexpr const char* kProductNameVariable = "%ProductName%";
 UninstallTexts UninstallTexts::FromLog(const UninstallLog& log, const std::string& fallbackName) {
     const std::string name = log.ProductName();
     UninstallTexts texts = English(name.empty() ? fallbackName : name);
-    for (const UninstallTextSpec& spec : kUninstallTexts) {
-        const std::optional<std::string> value = log.CommonValue(spec.key);
+    for (const UninstallTextEntry& entry : kUninstallTexts) {
+        const std::optional<std::string> value = log.CommonValue(entry.key);
         if (value && !value->empty()) {
-            texts.texts_[static_cast<std::size_t>(spec.id)] =
+            texts.texts_[static_cast<std::size_t>(entry.id)] =
                 ReplaceAll(*value, kProductNameVariable, texts.productName_);
         }
     }
@@ -25,7 +25,7 @@ UninstallTexts UninstallTexts::FromLog(const UninstallLog& log, const std::strin
 UninstallTexts UninstallTexts::English(const std::string& productName) {
     UninstallTexts texts;
     texts.productName_ = productName;
-    for (const UninstallTextSpec& spec : kUninstallTexts)
-        texts.texts_[static_cast<std::size_t>(spec.id)] = ReplaceAll(spec.english, kProductNameVariable, productName);
+    for (const UninstallTextEntry& entry : kUninstallTexts)
+        texts.texts_[static_cast<std::size_t>(entry.id)] = ReplaceAll(entry.english, kProductNameVariable, productName);
     return texts;
 }

@@ -27,14 +27,14 @@ enum class UninstallText {
     kClose,       // the end window's button
 };
 
-struct UninstallTextSpec {
+struct UninstallTextEntry {
     UninstallText id;
     const char* key;      // as the language file names it
     const char* english;  // the built-in text for a key the log lacks
 };
 
 // In the order of UninstallText, which is the order of the language files.
-inline constexpr UninstallTextSpec kUninstallTexts[] = {
+inline constexpr UninstallTextEntry kUninstallTexts[] = {
     {UninstallText::kTitle, "Title", "%ProductName% Uninstall"},
     {UninstallText::kConfirm, "Confirm",
      "Do you want to remove %ProductName% and all of its components from your computer?"},

@@ -29,14 +29,14 @@ TEST(UninstallTexts, TheShippedLanguageFilesDefineEveryKeyInOrder) {
         ASSERT_EQ(language.LineCount("UNINSTALL_DIALOG"), 13);
         const UninstallTexts texts = UninstallTexts::FromLog(LogFor(language, "Zentrik"), "fallback");
         for (std::size_t i = 0; i < kUninstallTextCount; ++i) {
-            const UninstallTextSpec& spec = kUninstallTexts[i];
-            SCOPED_TRACE(spec.key);
+            const UninstallTextEntry& entry = kUninstallTexts[i];
+            SCOPED_TRACE(entry.key);
             std::string line;
             language.ReadLine("UNINSTALL_DIALOG", static_cast<int>(i), line);
-            EXPECT_EQ(line.substr(0, line.find('=')), spec.key) << "the keys stand in the order of UninstallText";
+            EXPECT_EQ(line.substr(0, line.find('=')), entry.key) << "the keys stand in the order of UninstallText";
             const std::string value = line.substr(line.find('=') + 1);
             ASSERT_FALSE(value.empty());
-            EXPECT_EQ(texts[spec.id], ReplaceAll(value, "%ProductName%", "Zentrik")) << "read from the file";
+            EXPECT_EQ(texts[entry.id], ReplaceAll(value, "%ProductName%", "Zentrik")) << "read from the file";
         }
     }
     const SetupScript german = SetupScript::FromFile("testdata/Deutsch.dat", "Deutsch.dat");

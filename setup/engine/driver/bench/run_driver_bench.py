@@ -23,9 +23,9 @@ import zipfile
 def load_archive_bench():
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "..", "archive", "bench", "run_bench.py")
-    spec = importlib.util.spec_from_file_location("run_bench", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    location = importlib.util.spec_from_file_location("run_bench", path)
+    module = importlib.util.module_from_spec(location)
+    location.loader.exec_module(module)
     return module
 
 
