@@ -1,6 +1,5 @@
 #include "FileRules.h"
 
-#include <cstdio>
 
 #include "Text.h"
 
@@ -68,8 +67,10 @@ bool ShouldReplace(int mode, const FileFacts& newCopy, const FileFacts& existing
 }
 
 std::string SpareName(const std::string& target, int number) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%03d", number);
+    // At least three digits, as "%03d" writes them (the numbers are positive);
+    // formatted by hand so that the C library's printf stays out of setup.exe.
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     const std::size_t slash = target.rfind('\\');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dll = target.rfind("dll");

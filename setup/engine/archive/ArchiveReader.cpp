@@ -20,9 +20,12 @@ constexpr std::uint16_t kMethodDeflated = 8;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// Eight lower-case hex digits, by hand: printf's formatter would bring its
+// floating-point code into setup.exe.
 std::string Hex32(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(value));
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
     return text;
 }
 
