@@ -16,7 +16,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 XVFB  := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: run test deps native win64 win32 test-native test-win64 screenshots bench bench-extraction bench-driver bench-setup bench-sweep bench-product package clean
+.PHONY: run test deps native win64 win32 test-native test-win64 test-win32-imports screenshots bench bench-extraction bench-driver bench-setup bench-sweep bench-product package clean
 
 run: deps
 	@mkdir -p build && $(CMAKE) --preset native >build/configure-native.log 2>&1 || { cat build/configure-native.log; exit 1; }
@@ -25,7 +25,7 @@ run: deps
 	@echo
 	@build/native/design-tool/cli/zentrik
 
-test: deps native win64 win32 test-native test-win64
+test: deps native win64 win32 test-native test-win64 test-win32-imports
 
 deps:
 	@scripts/install-deps.sh
@@ -43,6 +43,13 @@ test-native: native
 test-win64: win64
 	@echo "== Windows x86-64 tests under Wine"
 	@$(XVFB) $(CTEST) --preset win64; status=$$?; build/win64/wine-run.sh --kill >/dev/null 2>&1; exit $$status
+
+# The i686 programs import nothing the old systems lack: read from the
+# programs themselves, so it needs no Wine and runs with the other tests
+# (make test-i686 runs it again).
+test-win32-imports: win32
+	@echo "== Imports of the i686 programs"
+	@$(CTEST) --preset win32 -R imports_old_windows_have
 
 # The real i686 programs, in a few scenarios under 32-bit Wine, compared with
 # the x86-64 build's programs.  Where the kernel runs no 32-bit code, QEMU
@@ -107,7 +114,6 @@ bench-sweep: deps
 # under Wine, against a trivial program's start.
 bench-product: deps
 	@$(CMAKE) --preset win64 >/dev/null
-	@$(CMAKE) --build --preset win64 --target product_driver wineprefix >/dev/null
 	@echo "== Zentrik's packaged setup: install and uninstall under Wine"
 	@$(CMAKE) --build --preset win64 --target product_bench
 

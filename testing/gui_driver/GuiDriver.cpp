@@ -228,15 +228,16 @@ bool MouseButtonAt(HWND window, MouseButton button, bool down) {
   if (!IsWindowVisible(window) || !GetWindowRect(window, &rect)) return false;
   // Real input lands on whatever window is at the point: another top-level
   // window over it (another program's, or one still settling on a desktop
-  // just created) must not take it.  The window's own top-level window is
-  // brought to the front first.
+  // just created) must not take a press.  The window's own top-level window
+  // is brought to the front first.  A release goes to whichever window holds
+  // the mouse, so it never waits.
   const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
   const HWND root = GetAncestor(window, GA_ROOT);
   auto underPointer = [&] {
     HWND at = WindowFromPoint(centre);
     return at && GetAncestor(at, GA_ROOT) == root;
   };
-  if (!underPointer()) {
+  if (down && !underPointer()) {
     SetForegroundWindow(root);
     if (!WaitUntil(underPointer, kDefaultTimeoutMs)) return false;
   }

@@ -181,14 +181,23 @@ int Install(const InstallOptions& options) {
     StartIn(setup, options.folder, options.folder + "\\setup.exe", "");
     if (!options.reinstall.empty()) {
         HWND question = WaitForWindow(setup, "Zentrik Setup", kStepMs);
-        Require(question && Control(question, 1059), "no reinstall question:\n" + DescribeWindows(setup));
-        const std::map<std::string, int> buttons = {{"yes", 1059}, {"no", 1060}, {"cancel", 1056}};
+        Require(question && Control(question, IDC_REINSTALL_YES), "no reinstall question:\n" + DescribeWindows(setup));
+        const std::map<std::string, int> buttons = {
+            {"yes", IDC_REINSTALL_YES}, {"no", IDC_REINSTALL_NO}, {"cancel", IDC_REINSTALL_CANCEL}};
         Require(buttons.count(options.reinstall) == 1, "no answer " + options.reinstall);
         Require(Click(Control(question, buttons.at(options.reinstall))), "the answer was not taken");
         if (options.reinstall != "no") {
+            // Watched until setup ends: once it has, it has no window to find.
+            bool shown = false;
+            WaitUntil(
+                [&] {
+                    shown = shown || SetupMainWindowOf(setup) != nullptr;
+                    return !setup.Running();
+                },
+                kStepMs);
             const DWORD code = setup.Wait(kStepMs);
             Require(code == 0, "setup ended with " + std::to_string(code) + ", not 0");
-            Require(SetupMainWindowOf(setup) == nullptr, "setup showed its window");
+            Require(!shown, "setup showed its window");
             if (options.reinstall == "yes") {
                 // The earlier installation's uninstaller, started by setup.
                 AnswerUninstaller();

@@ -79,9 +79,11 @@ class Prefix:
                 os.remove(path)
         # Wine's menu builder mirrors Start-menu shortcuts into the Unix
         # user's desktop menus, outside the prefix: off, so that no run
-        # leaves anything in the home folder.
+        # leaves anything in the home folder.  Where 32-bit Wine runs under
+        # QEMU, a value it rejects keeps this 64-bit prefix from setting up
+        # its 32-bit part, as the tests' Wine runner does.
         self.env = dict(os.environ, WINEPREFIX=self.root, WINEARCH="win64", WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", QEMU_RESERVED_VA="none")
 
     def drive(self, windows_path):
         """The Unix path of a C: path of this prefix."""
@@ -265,7 +267,8 @@ def expect_installed(prefix, app_dir=APP_DIR, group="Zentrik", staging=None):
             with open(prefix.drive(app_dir + "\\" + name), "rb") as a, open(os.path.join(staging, name), "rb") as b:
                 if a.read() != b.read():
                     raise Failed(f"{name} in {app_dir} is not the packed one")
-    _, registry = snapshot(prefix)
+    prefix.end()  # the server writes the hives
+    registry = registry_snapshot(prefix)
     values = registry.get("HKLM\\Software\\Orlenta\\Zentrik", {})
     wanted = {"qndAppDir": app_dir, "AppDir": app_dir, "AppShortcutFolder": group}
     for name, value in wanted.items():
