@@ -77,13 +77,17 @@ void InstallLog::AddCommon(const std::string& line) {
 
 void InstallLog::KeepEarlierItems(std::string_view bytes) {
     if (disabled_) return;
-    const std::vector<LogSection> sections = ParseLog(bytes);
+    // Read as the uninstaller reads it: a last line cut short is no item.
+    const std::string text = DecodeLog(bytes);
+    const std::string_view complete = CompleteLines(text);
+    if (complete.empty() || complete.front() != '[') return;
+    const std::vector<LogSection> sections = ParseLog(complete);
     for (int i = 0; i < kListCount; ++i) {
         if (i == kRunApps) continue;
         const LogSection* section = FindSection(sections, kListNames[i]);
         if (!section) continue;
         for (const std::string& line : section->lines) {
-            if (line.find_first_not_of(" \t\r\n") != std::string::npos) earlier_[i].push_back(line);
+            if (!IsBlankLine(line)) earlier_[i].push_back(line);
         }
     }
 }

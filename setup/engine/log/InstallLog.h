@@ -56,7 +56,8 @@ public:
     // them).  Its items count as older than every item of this run: each
     // list writes them after its own, in their earlier order, leaving out
     // blank lines and what this run lists itself.  COMMON and RUNAPPS stay
-    // this run's own.  Bytes that are no log add nothing.
+    // this run's own.  Bytes that are no log add nothing, and neither does a
+    // last line cut short.
     void KeepEarlierItems(std::string_view bytes);
 
     // Creates (or replaces) the file and writes Text() to it.  Runs at most

@@ -373,3 +373,16 @@ TEST(InstallLog, WhatIsNoEarlierLogAddsNothing) {
     disabled.KeepEarlierItems(EarlierLog());
     EXPECT_EQ(disabled.Text(), "");
 }
+
+// A write that stopped half-way leaves a last line without its CR LF, which
+// may name half a path: it is no item to take over, as it is none to remove.
+TEST(InstallLog, AnEarlierLogsLineCutShortIsNotTakenOver) {
+    const std::string cut = "[APPFILES]\r\nC:\\Program Files\\Zentrik\\whole.txt\r\nC:\\Program Files\\Zen";
+    for (bool encoded : {false, true}) {
+        SCOPED_TRACE(encoded ? "encoded" : "plain");
+        InstallLog log(kFolder, "setup.log", false);
+        log.KeepEarlierItems(encoded ? Complement(cut) : cut);
+        EXPECT_EQ(Section(log, "APPFILES"), (std::vector<std::string>{"C:\\Program Files\\Zentrik\\setup.log",
+                                                                     "C:\\Program Files\\Zentrik\\whole.txt"}));
+    }
+}

@@ -14,6 +14,13 @@ bool IsEncodedLog(std::string_view bytes) { return !bytes.empty() && bytes[0] !=
 
 std::string DecodeLog(std::string_view bytes) { return IsEncodedLog(bytes) ? ComplementBytes(bytes) : std::string(bytes); }
 
+std::string_view CompleteLines(std::string_view text) {
+    const std::size_t end = text.rfind("\r\n");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 2);
+}
+
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
+
 std::vector<LogSection> ParseLog(std::string_view bytes) {
     const std::string text = DecodeLog(bytes);
     const std::string_view all(text);

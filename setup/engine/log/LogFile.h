@@ -31,6 +31,14 @@ std::string DecodeLog(std::string_view bytes);
 // position; a reader that follows the script rules skips them.
 std::vector<LogSection> ParseLog(std::string_view bytes);
 
+// The text up to and with its last CR LF.  A last line without one was cut
+// short (a write that stopped half-way) and may name half a path: readers
+// that act on the items leave it out.
+std::string_view CompleteLines(std::string_view text);
+
+// True when the line holds nothing but white space.
+bool IsBlankLine(std::string_view line);
+
 // The first section named `name`, or null.
 const LogSection* FindSection(const std::vector<LogSection>& sections, std::string_view name);
 

@@ -2,20 +2,6 @@
 
 #include "LogFile.h"
 
-namespace {
-
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
-
-// The text up to and with its last CR LF: a last line without one is cut off.
-std::string_view CompleteLines(std::string_view text) {
-    const std::size_t end = text.rfind("\r\n");
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 2);
-}
-
-}  // namespace
-
 const char* SectionName(RemovalSection section) {
     switch (section) {
     case RemovalSection::kRegEntry: return "REGENTRY";
@@ -76,7 +62,7 @@ std::optional<UninstallLog> ParseUninstallLog(std::string_view bytes) {
         for (const std::string& line : section.lines) {
             if (joinContinuations && !line.empty() && line.front() == '\r' && !lines->empty()) {
                 lines->back() += "\r\n" + line.substr(1);
-            } else if (!IsBlank(line)) {
+            } else if (!IsBlankLine(line)) {
                 lines->push_back(line);
             }
         }
