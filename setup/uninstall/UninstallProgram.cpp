@@ -84,6 +84,7 @@ public:
         } catch (...) {
             // Whatever went, went; the end message shows what is known, and an
             // original still waiting learns that no result came.
+            failed_ = true;
         }
         if (com) system_.UninitializeCom();
         Post(ProgressWindow::kDoneMessage);
@@ -98,6 +99,9 @@ public:
     }
     void OnItem(const RemovedItem& /*item*/) override { Post(ProgressWindow::kStepMessage); }
 
+    // Whether the work stopped on a failure before its end.
+    bool Failed() const { return failed_; }
+
 private:
     void Status(UninstallText text) { Post(ProgressWindow::kStatusMessage, static_cast<WPARAM>(text)); }
     void Post(UINT message, WPARAM wParam = 0) {
@@ -109,6 +113,7 @@ private:
     SystemCalls& system_;
     std::function<void(UninstallExit)> handOver_;
     HWND window_;
+    bool failed_ = false;
 };
 
 // Removes the installation of `job`.  `original` is the original process
@@ -128,16 +133,26 @@ int RunRemoval(const SystemFacts& facts, const WindowsVersion& version, const Un
     settings.listFolder = ListFolder;
     Removal removal(job.log, system, std::move(settings));
 
-    auto handOver = [&](UninstallExit code) {
+    // A silent run's report tells what the script was told: written when the
+    // original hands its code on, or else once at the end.
+    bool reported = false;
+    auto report = [&](UninstallExit code) {
         if (job.silent && code != UninstallExit::kRemoved)
             WriteReport(system, facts, SilentReport(job.texts.ProductName(), code, &removal));
+        reported = true;
+    };
+    auto handOver = [&](UninstallExit code) {
         if (original) {
+            report(code);
             original->Report(code);
             original->WaitForEnd(kOriginalEndTimeoutMs);
         }
     };
+    bool failed = false;
     if (job.silent) {
-        RemovalWork(job, removal, system, handOver, nullptr).Run();
+        RemovalWork work(job, removal, system, handOver, nullptr);
+        work.Run();
+        failed = work.Failed();
     } else {
         {
             ProgressWindow window(job.texts, static_cast<int>(job.log.ItemCount()));
@@ -156,12 +171,16 @@ int RunRemoval(const SystemFacts& facts, const WindowsVersion& version, const Un
             } else {
                 work.Run();
             }
+            failed = work.Failed();
         }
-        ShowEndMessage(job.texts, removal.Stayed(), !removal.AtRestart().empty());
+        // A removal that stopped short is never shown as done: the log stays
+        // until the end, so it is at least left to run the uninstaller again.
+        std::vector<std::string> stayed = removal.Stayed();
+        if (failed && stayed.empty()) stayed.push_back(job.logPath);
+        ShowEndMessage(job.texts, stayed, !removal.AtRestart().empty());
     }
-    const UninstallExit code = ExitFor(removal);
-    if (job.silent && code != UninstallExit::kRemoved)
-        WriteReport(system, facts, SilentReport(job.texts.ProductName(), code, &removal));
+    const UninstallExit code = failed ? UninstallExit::kNoResult : ExitFor(removal);
+    if (!reported) report(code);
     return static_cast<int>(code);
 }
 
