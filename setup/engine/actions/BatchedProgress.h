@@ -2,8 +2,9 @@
 // The process page's bars, shown with fewer messages.  The archive steps
 // the section bar once per 16 KB written: a message to another thread each
 // time, which costs more than the writing itself.  Steps that stay within a
-// bar's range are held and shown together as one move, at the latest
-// `holdMs` after the first of them or before any other call; a step that
+// bar's range are held and shown together as one move: by the first step of
+// the same bar once `holdMs` have passed since the first held one, or before
+// any call other than a step (there is no timer); a step that
 // would pass the end of the range (the bar then starts again from the
 // beginning) is passed on as a step.  What the bars show after each call
 // other than a step is what the plain steps would have shown.  A step size
