@@ -127,6 +127,16 @@ TEST(Batch, MissingColumnsTakeTheFormsDefaults) {
   EXPECT_EQ(lines[1]["inputs"]["calculationTypeName"], "Regulation");
 }
 
+// A spreadsheet may pad its cells: a choice with spaces around it is the
+// choice, in a CSV row as in a design file.
+TEST(Batch, ChoicesPaddedWithSpacesAreTaken) {
+  std::vector<json> lines =
+      JsonLines(Batch("calculationTypeName,calculatorType,coreName,outputVoltage\n Regulation , 2, TC05 ,5\n").out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["outcome"], "design") << lines[0];
+  EXPECT_EQ(lines[0]["result"], Single({"--regulation", "--pick", "TC05", "--output-voltage", "5"})["result"]);
+}
+
 // What is wrong with one row is told in that row; the rows after it design.
 TEST(Batch, ARowThatCannotBeTakenIsRejectedInItsOwnLine) {
   const struct {

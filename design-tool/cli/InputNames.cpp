@@ -75,10 +75,16 @@ std::string ApplyInputValues(const InputValues& values, InputFormState& form, De
   for (const auto& entry : values) names.push_back(entry.first);
   std::string problem = CheckInputNames(names, ignored);
   if (!problem.empty()) return problem;
+  // A spreadsheet cell or a hand-written file may pad a choice with spaces:
+  // the modes and the core's name are read without them (the number boxes
+  // are trimmed where the form reads them).
+  InputValues cleaned = values;
+  for (auto& [name, text] : cleaned)
+    if (IsModeName(name) || name == "coreName") text = Trim(text);
   auto skip = [&](const char* name) {
     return std::find(ignored.begin(), ignored.end(), name) != ignored.end();
   };
-  auto value = [&](const char* name) { return skip(name) ? nullptr : Find(values, name); };
+  auto value = [&](const char* name) { return skip(name) ? nullptr : Find(cleaned, name); };
 
   // The mode fields first: a bad one leaves the form as it was.
   InputFormState newForm = form;
