@@ -67,9 +67,7 @@ int RunBatch(std::string_view csvText, const std::string& fileName, bool asCsv, 
     out << CsvLine(header);
   }
 
-  DesignTables tables;
-  tables.DataLoad();
-  tables.ArrayData_MA_Load();
+  DesignTables tables = LoadedDesignTables();
   bool rejected = false, stopped = false;
   for (size_t i = 1; i < csv.records.size(); ++i) {
     const CsvRecord& record = csv.records[i];

@@ -195,13 +195,6 @@ void PrintRejection(std::ostream& out, const InputRejection& rejection) {
   out << "Input rejected: correct " << BoxOf(rejection.focus).option << " and try again.\n";
 }
 
-DesignTables LoadedTables() {
-  DesignTables tables;
-  tables.DataLoad();
-  tables.ArrayData_MA_Load();
-  return tables;
-}
-
 // zentrik sweep: every core, stacked 1 to N, under both calculation types.
 int RunSweepCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   InputOptions o;
@@ -231,15 +224,14 @@ int RunSweepCommand(int argc, const char* const* argv, std::ostream& out, std::o
   // The design file gives the operating point; what the sweep varies is its own.
   InputFormState form;
   DesignInputs inputs;
-  int status = FillForm(app, o, {"coresToStack", "calculatorType", "coreName", "shutdownSelected",
-                                 "calculationTypeName"}, form, inputs, err);
+  int status = FillForm(app, o, kSweptInputNames, form, inputs, err);
   if (status != 0) return status;
   form.stack = stack;
   form.regulationChecked = false;
   inputs.shutdownSelected = kSet;
   inputs.calculatorType = kCalculateCore;
 
-  DesignTables tables = LoadedTables();
+  DesignTables tables = LoadedDesignTables();
   initValues(form, inputs);
   if (std::optional<InputRejection> rejection = ValidateInputs(form, inputs, tables)) {
     if (asJson) {
@@ -352,7 +344,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   int parsed = Parse(app, argc, argv, out, err);
   if (parsed >= 0) return parsed;
 
-  DesignTables tables = LoadedTables();
+  DesignTables tables = LoadedDesignTables();
   if (listCores) {
     for (const std::string& entry : tables.CoreListEntries())
       if (!entry.empty()) out << entry << "\n";

@@ -11,6 +11,9 @@
 
 namespace zentrik {
 
+const std::vector<std::string> kSweptInputNames = {"coresToStack", "calculatorType", "coreName", "shutdownSelected",
+                                                   "calculationTypeName"};
+
 namespace {
 
 const char* TypeName(bool shutdown) { return shutdown ? "Shutdown" : "Regulation"; }
@@ -64,7 +67,7 @@ std::vector<std::string> BrokenLimits(const SweepRow& row) {
 
 std::string SweepTable(const Sweep& sweep, const std::vector<const SweepRow*>& rows, const DesignInputs& inputs,
                        const DesignTables& tables) {
-  size_t passing = std::count_if(sweep.rows.begin(), sweep.rows.end(), [](const SweepRow& r) { return r.Passes(); });
+  size_t passing = sweep.Passing();
   std::string text = "Sweep of " + std::to_string(tables.cores.size() - 1) + " cores, 1 to " +
                      std::to_string(sweep.maxStack) + " stacked, Shutdown and Regulation: " +
                      std::to_string(sweep.rows.size()) + " designs, each as Pick Core designs it; " +
@@ -127,15 +130,14 @@ Json SweepJson(const Sweep& sweep, const std::vector<const SweepRow*>& rows, con
   Json doc;
   // The operating point; what the sweep varies is left out.
   Json in = InputsJson(inputs, turnsText);
-  for (const char* swept : {"coresToStack", "shutdownSelected", "calculatorType", "calculationTypeName", "coreName"})
-    in.erase(swept);
+  for (const std::string& swept : kSweptInputNames) in.erase(swept);
   doc["inputs"] = in;
   doc["largestStack"] = sweep.maxStack;
   doc["limits"] = {{"bac", kFluxLimit},
                    {"windowFillFactor", inputs.windowFillFactor},
                    {"totalTemperature", kTemperatureLimit}};
   doc["designs"] = sweep.rows.size();
-  doc["passing"] = std::count_if(sweep.rows.begin(), sweep.rows.end(), [](const SweepRow& r) { return r.Passes(); });
+  doc["passing"] = sweep.Passing();
   Json choices = Json::array();
   for (const SweepChoice& choice : sweep.choices) {
     choices.push_back({{"calculationType", TypeName(choice.shutdown)},

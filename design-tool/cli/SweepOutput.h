@@ -12,6 +12,11 @@ namespace zentrik {
 
 class DesignTables;
 
+// The inputs the sweep varies itself, by their JSON names: a design file's
+// values for them are ignored, and the sweep's JSON leaves them out of its
+// inputs (so that they can be fed back).
+extern const std::vector<std::string> kSweptInputNames;
+
 enum class SweepOrder {
   Table,  // by calculation type, stack, then table order
   Loss,   // by total loss, lowest first

@@ -1,10 +1,15 @@
 #include "Sweep.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Tables.h"
 
 namespace zentrik {
+
+std::size_t Sweep::Passing() const {
+  return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const SweepRow& r) { return r.Passes(); }));
+}
 
 Sweep RunSweep(const DesignInputs& inputs, const std::string& turnsText, int maxStack, DesignTables& tables,
                DesignResult& result, char separator) {

@@ -40,6 +40,9 @@ struct Sweep {
   std::vector<SweepRow> rows;
   // One per type and stack, in the same order.
   std::vector<SweepChoice> choices;
+
+  // How many rows break no limit.
+  std::size_t Passing() const;
 };
 
 inline constexpr int kDefaultSweepStack = 4;

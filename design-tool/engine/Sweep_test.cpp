@@ -92,18 +92,11 @@ const SweepCase kCases[] = {
     {"duty ratio below the required", FormWith([](InputFormState& f) { f.maxDutyRatio = ".2"; }), nullptr, 2},
 };
 
-DesignTables Loaded() {
-  DesignTables tables;
-  tables.DataLoad();
-  tables.ArrayData_MA_Load();
-  return tables;
-}
-
 // Show Results from a freshly loaded program with the case's form and the
 // modes set as the check boxes set them; `core` "" is Calculate Core.
 ShowResultsOutcome Single(const SweepCase& c, bool shutdown, int stack, const std::string& core,
                           DesignResult& result) {
-  DesignTables tables = Loaded();
+  DesignTables tables = LoadedDesignTables();
   InputFormState form = c.form;
   DesignInputs inputs;
   inputs.calculatorType = core.empty() ? kCalculateCore : kPickCore;
@@ -123,7 +116,7 @@ ShowResultsOutcome Single(const SweepCase& c, bool shutdown, int stack, const st
 // The sweep as the command runs it: the inputs pass the checks with the
 // largest stack, then the sweep designs.
 Sweep RunCase(const SweepCase& c) {
-  DesignTables tables = Loaded();
+  DesignTables tables = LoadedDesignTables();
   InputFormState form = c.form;
   DesignInputs inputs;
   inputs.calculatorType = kCalculateCore;
@@ -143,7 +136,7 @@ class SweepTest : public testing::TestWithParam<SweepCase> {};
 TEST_P(SweepTest, EveryRowIsTheSinglePickCoreDesign) {
   const SweepCase& c = GetParam();
   Sweep sweep = RunCase(c);
-  const DesignTables names = Loaded();
+  const DesignTables names = LoadedDesignTables();
   ASSERT_EQ(sweep.rows.size(), static_cast<size_t>(2 * c.maxStack * kCoreCount));
   size_t i = 0;
   for (bool shutdown : {true, false}) {

@@ -72,6 +72,13 @@ void DesignTables::ArrayData_MA_Load() {
       });
 }
 
+DesignTables LoadedDesignTables() {
+  DesignTables tables;
+  tables.DataLoad();
+  tables.ArrayData_MA_Load();
+  return tables;
+}
+
 std::string DesignTables::CoreListEntry(int row) const {
   const CoreRecord& core = cores.at(static_cast<size_t>(row));
   std::string name = Trim(core.name);

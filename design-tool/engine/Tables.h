@@ -58,4 +58,7 @@ class DesignTables {
   double maxAreaProduct = 0;      // cm⁴
 };
 
+// Both tables loaded, as the program has them once it has started.
+DesignTables LoadedDesignTables();
+
 }  // namespace zentrik

@@ -60,9 +60,7 @@ double OneAtATime(const DesignInputs& validated, DesignTables& tables, DesignRes
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 301;
-  DesignTables tables;
-  tables.DataLoad();
-  tables.ArrayData_MA_Load();
+  DesignTables tables = zentrik::LoadedDesignTables();
   zentrik::InputFormState form;
   DesignInputs inputs;
   inputs.calculatorType = zentrik::kCalculateCore;
