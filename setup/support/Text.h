@@ -37,3 +37,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 // ReplaceAll(text, "&comma;", ","): the escape of the file, folder,
 // registry and file type records.
 std::string UnescapeCommas(std::string text);
+
+// A letter A to Z in lower case; any other byte as it is (no code page).
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

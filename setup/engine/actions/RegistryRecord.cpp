@@ -6,8 +6,6 @@ namespace {
 
 bool IsBinarySeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::vector<std::string> SplitEscapedFields(std::string_view record) {
@@ -22,6 +20,16 @@ std::optional<RegistryRoot> ParseRegistryRoot(std::string_view text) {
     if (text == "HKLM") return RegistryRoot::LocalMachine;
     if (text == "HKU") return RegistryRoot::Users;
     return std::nullopt;
+}
+
+const char* RegistryRootLongName(RegistryRoot root) {
+    switch (root) {
+    case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::Users: return "HKEY_USERS";
+    }
+    return "";
 }
 
 std::string BinaryValueBytes(std::string_view data) {

@@ -20,6 +20,8 @@ std::vector<std::string> SplitEscapedFields(std::string_view record);
 // The root a record names: exactly "HKCR", "HKCU", "HKLM" or "HKU" (the case
 // counts, so "hklm" is no root).  None for any other text.
 std::optional<RegistryRoot> ParseRegistryRoot(std::string_view text);
+// The root's full name, as the registry editor shows it: "HKEY_LOCAL_MACHINE".
+const char* RegistryRootLongName(RegistryRoot root);
 
 // A value as it is stored: its type and its bytes.
 struct RegistryData {

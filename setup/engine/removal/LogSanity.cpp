@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "Text.h"
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
 
 // The length of the root of an absolute path: "C:" (2), or "\\server\share"
 // up to the share's end; 0 when the path is not absolute.

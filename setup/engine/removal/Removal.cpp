@@ -4,6 +4,7 @@
 #include "FileRules.h"
 #include "Paths.h"
 #include "RegistryAction.h"
+#include "RegistryRecord.h"
 #include "SharedCount.h"
 #include "SystemCalls.h"
 
@@ -25,21 +26,14 @@ bool IsFolderSection(RemovalSection section) {
     return section == RemovalSection::kAppFolders || section == RemovalSection::kAppDir;
 }
 
-const char* RootName(std::string_view rootText) {
-    if (rootText == "HKCR") return "HKEY_CLASSES_ROOT";
-    if (rootText == "HKCU") return "HKEY_CURRENT_USER";
-    if (rootText == "HKLM") return "HKEY_LOCAL_MACHINE";
-    if (rootText == "HKU") return "HKEY_USERS";
-    return nullptr;
-}
-
 }  // namespace
 
 std::string DisplayText(const RemovedItem& item) {
     if (item.section != RemovalSection::kRegEntry) return item.line;
     const std::size_t comma = item.line.find(',');
-    const char* root = comma == std::string::npos ? nullptr : RootName(std::string_view(item.line).substr(0, comma));
-    return root ? root + ("\\" + item.line.substr(comma + 1)) : item.line;
+    if (comma == std::string::npos) return item.line;
+    const std::optional<RegistryRoot> root = ParseRegistryRoot(std::string_view(item.line).substr(0, comma));
+    return root ? RegistryRootLongName(*root) + ("\\" + item.line.substr(comma + 1)) : item.line;
 }
 
 bool ScheduleDeletionAtRestart(SystemCalls& system, const WindowsVersion& version, const std::string& windowsFolder,
