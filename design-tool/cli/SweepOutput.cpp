@@ -16,7 +16,6 @@ const std::vector<std::string> kSweptInputNames = {"coresToStack", "calculatorTy
 
 namespace {
 
-const char* TypeName(bool shutdown) { return shutdown ? "Shutdown" : "Regulation"; }
 
 const std::string& CoreName(const DesignTables& tables, int row) {
   return tables.cores[static_cast<size_t>(row)].name;
@@ -77,7 +76,7 @@ std::string SweepTable(const Sweep& sweep, const std::vector<const SweepRow*>& r
   text += "Calculate Core chooses (* in the table), by cores stacked:\n";
   std::vector<std::vector<std::string>> choiceLines;
   for (bool shutdown : {true, false}) {
-    std::vector<std::string> line = {"  " + std::string(TypeName(shutdown))};
+    std::vector<std::string> line = {"  " + std::string(CalculationTypeName(shutdown))};
     for (const SweepChoice& choice : sweep.choices)
       if (choice.shutdown == shutdown)
         line.push_back(std::to_string(choice.coresToStack) + ": " + ChoiceText(choice, tables));
@@ -93,7 +92,7 @@ std::string SweepTable(const Sweep& sweep, const std::vector<const SweepRow*>& r
     std::vector<std::string> limits = BrokenLimits(*row);
     for (std::string& limit : limits)
       if (limit == "temperature") limit = "temp";
-    table.push_back({TypeName(row->shutdown), r.coreName, std::to_string(row->coresToStack),
+    table.push_back({CalculationTypeName(row->shutdown), r.coreName, std::to_string(row->coresToStack),
                      RoundedText(r.actualAreaProduct, 3), std::to_string(r.turns), NumberText(r.wireGauge),
                      RoundedText(r.actualFillFactor, 3), RoundedText(r.bac, 3), RoundedText(r.copperLossOperating, 2),
                      RoundedText(r.coreLoss, 2), RoundedText(r.totalLoss, 2), RoundedText(r.temperatureRise, 0),
@@ -113,7 +112,7 @@ std::string SweepCsv(const std::vector<const SweepRow*>& rows, const DesignInput
   auto number = [](double value) { return PlainNumberText(value); };
   for (const SweepRow* row : rows) {
     const DesignResult& r = row->result;
-    text += CsvLine({TypeName(row->shutdown), r.coreName, std::to_string(row->coreIndex),
+    text += CsvLine({CalculationTypeName(row->shutdown), r.coreName, std::to_string(row->coreIndex),
                      std::to_string(row->coresToStack), number(r.actualAreaProduct), std::to_string(r.turns),
                      number(r.wireGauge), number(r.actualFillFactor), number(inputs.windowFillFactor),
                      number(r.bac), number(kFluxLimit), number(r.copperLossOperating), number(r.coreLoss),
@@ -140,7 +139,7 @@ Json SweepJson(const Sweep& sweep, const std::vector<const SweepRow*>& rows, con
   doc["passing"] = sweep.Passing();
   Json choices = Json::array();
   for (const SweepChoice& choice : sweep.choices) {
-    choices.push_back({{"calculationType", TypeName(choice.shutdown)},
+    choices.push_back({{"calculationType", CalculationTypeName(choice.shutdown)},
                        {"coresToStack", choice.coresToStack},
                        {"outcome", OutcomeName(choice.outcome)},
                        {"coreName", choice.coreIndex > 0 ? Json(CoreName(tables, choice.coreIndex)) : Json(nullptr)}});
@@ -149,7 +148,7 @@ Json SweepJson(const Sweep& sweep, const std::vector<const SweepRow*>& rows, con
   Json list = Json::array();
   for (const SweepRow* row : rows) {
     const DesignResult& r = row->result;
-    list.push_back({{"calculationType", TypeName(row->shutdown)},
+    list.push_back({{"calculationType", CalculationTypeName(row->shutdown)},
                     {"coreName", r.coreName},
                     {"coreIndex", row->coreIndex},
                     {"coresToStack", row->coresToStack},

@@ -215,7 +215,7 @@ std::string DrawPanel(const Panel& panel, const Sweep& sweep, const DesignInputs
     double px = x(row), py = scale.Position(v);
     bool above = scale.Above(v) || !std::isfinite(v);
     std::string tip = row.result.coreName + ", " + std::to_string(row.coresToStack) +
-                      (row.coresToStack == 1 ? " core, " : " cores, ") + (row.shutdown ? "Shutdown" : "Regulation") +
+                      (row.coresToStack == 1 ? " core, " : " cores, ") + CalculationTypeName(row.shutdown) +
                       ": " + row.result.totalTemperature + " \u00B0C, " + RoundedText(row.result.totalLoss, 2) + " W, " +
                       (row.Passes() ? "breaks no limit" : "breaks a limit") +
                       (row.calculateCoreChoice ? "; Calculate Core's choice" : "");
@@ -299,7 +299,7 @@ std::string SweepSvg(const Sweep& sweep, const DesignInputs& inputs, const Desig
       {"loss-regulation", false, false, kPlotLeft[1], kPlotTop[1], loss},
   };
   for (int column = 0; column < 2; ++column) {
-    svg += Text(kPlotLeft[column] + kPlotWidth / 2, kPlotTop[0] - 14, column == 0 ? "Shutdown" : "Regulation",
+    svg += Text(kPlotLeft[column] + kPlotWidth / 2, kPlotTop[0] - 14, CalculationTypeName(column == 0),
                 std::string(kFont) + " font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#000080\"");
   }
   for (Panel panel : panels) {

@@ -65,7 +65,7 @@ const char* ControlName(InputControl control) {
 void initValues(const InputFormState& form, DesignInputs& inputs) {
   inputs.switchingFrequency = LeadingNumber(form.frequency);
   if (Trim(form.frequencyUnit) == "kHz") inputs.switchingFrequency *= 1000;
-  inputs.calculationTypeName = form.regulationChecked ? "Regulation" : "Shutdown";
+  inputs.calculationTypeName = CalculationTypeName(!form.regulationChecked);
   inputs.outputVoltage = LeadingNumber(form.outputVoltage);
   inputs.outputCurrent = LeadingNumber(form.outputCurrent);
   inputs.minInputVoltage = LeadingNumber(form.minInputVoltage);

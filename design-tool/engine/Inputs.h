@@ -81,6 +81,9 @@ struct DesignInputs {
   std::string coreName;              // picked core, "" under Calculate Core
 };
 
+// The calculation type's name: "Shutdown" or "Regulation".
+inline const char* CalculationTypeName(bool shutdown) { return shutdown ? "Shutdown" : "Regulation"; }
+
 // Reads every box of `form` into `inputs` (initValues of the input form).
 // Doubles are LeadingNumber of their text; the frequency is multiplied by
 // 1000 when the unit list reads "kHz"; the two whole-number fields are

@@ -21,7 +21,7 @@ Sweep RunSweep(const DesignInputs& inputs, const std::string& turnsText, int max
   for (bool shutdown : {true, false}) {
     // What the Shutdown and Regulation check boxes set.
     in.shutdownSelected = shutdown ? kSet : kClear;
-    in.calculationTypeName = shutdown ? "Shutdown" : "Regulation";
+    in.calculationTypeName = CalculationTypeName(shutdown);
     for (int stack = 1; stack <= maxStack; ++stack) {
       in.coresToStack = static_cast<int16_t>(stack);
 

@@ -163,7 +163,7 @@ void InputForm::OnCheckBox(int id) {
       if (!checked) return;
       bool shutdown = id == ids::chkShutDown;
       app_.inputs.shutdownSelected = shutdown ? kSet : kClear;
-      if (ResultForm* summary = app_.summary()) summary->SetCalculationType(shutdown ? "Shutdown" : "Regulation");
+      if (ResultForm* summary = app_.summary()) summary->SetCalculationType(CalculationTypeName(shutdown));
       SetChecked(shutdown ? ids::chkRegulator : ids::chkShutDown, false);
       break;
     }

@@ -37,7 +37,7 @@ double OneAtATime(const DesignInputs& validated, DesignTables& tables, DesignRes
   DesignInputs in = validated;
   for (bool shutdown : {true, false}) {
     in.shutdownSelected = shutdown ? zentrik::kSet : zentrik::kClear;
-    in.calculationTypeName = shutdown ? "Shutdown" : "Regulation";
+    in.calculationTypeName = zentrik::CalculationTypeName(shutdown);
     for (int stack = 1; stack <= kStacks; ++stack) {
       in.coresToStack = static_cast<int16_t>(stack);
       in.calculatorType = zentrik::kCalculateCore;
