@@ -152,12 +152,7 @@ bool SetupScenario::Start(const std::string& arguments) {
     if (omitted("setup.zip")) DeleteFileA(File("setup.zip").c_str());
 
     // setup.zip is opened by bare name in the current directory.
-    char previous[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    SetCurrentDirectoryA(Folder().c_str());
-    const bool started = program_.Start(File("setup.exe"), arguments);
-    SetCurrentDirectoryA(previous);
-    return started;
+    return program_.Start(File("setup.exe"), arguments, Folder());
 }
 
 HWND SetupMainWindowOf(const guidriver::Program& program) {

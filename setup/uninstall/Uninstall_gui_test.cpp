@@ -130,8 +130,8 @@ protected:
 
     std::string Title() const { return product_ + " Uninstall"; }
 
-    void Start(const std::string& args) {
-        ASSERT_TRUE(program_.Start(App("uninstall.exe"), args)) << "error " << GetLastError();
+    void Start(const std::string& args, const std::string& workingFolder = "") {
+        ASSERT_TRUE(program_.Start(App("uninstall.exe"), args, workingFolder)) << "error " << GetLastError();
     }
 
     // Starts the uninstaller as a user does and answers its question with Yes.
@@ -215,11 +215,7 @@ TEST_F(UninstallGui, NoLeavesEverythingAsItWas) {
 TEST_F(UninstallGui, YesRemovesEverythingStartedAsTheReinstallQuestionStartsIt) {
     // The reinstall question starts the quoted path without arguments, in
     // the installation folder, and does not wait.
-    char own[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof own, own);
-    SetCurrentDirectoryA(app_.c_str());
-    Start("");
-    SetCurrentDirectoryA(own);
+    Start("", app_);
     HWND confirmation = Confirmation(Title());
     ASSERT_NE(confirmation, nullptr);
     ASSERT_TRUE(Click(ControlByText(confirmation, "&Yes")));

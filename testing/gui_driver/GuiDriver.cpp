@@ -302,7 +302,7 @@ Program& Program::operator=(Program&& other) noexcept {
   return *this;
 }
 
-bool Program::Start(const std::string& exePath, const std::string& args) {
+bool Program::Start(const std::string& exePath, const std::string& args, const std::string& workingFolder) {
   Terminate();
   if (!TakeTurn()) return false;
   std::string commandLine = "\"" + exePath + "\"";
@@ -317,7 +317,7 @@ bool Program::Start(const std::string& exePath, const std::string& args) {
   PROCESS_INFORMATION info = {};
   // Suspended until it is in the job, so not even its first window escapes.
   if (!CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                      nullptr, &startup, &info)) {
+                      workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
     DWORD error = GetLastError();
     Terminate();
     SetLastError(error);

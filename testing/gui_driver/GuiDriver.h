@@ -52,9 +52,10 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // Starts exePath with args appended to its command line as they are (quote
-  // them yourself), once it is this test process's turn.  False, with
-  // GetLastError set, if it could not start (ERROR_TIMEOUT: no turn came).
-  bool Start(const std::string& exePath, const std::string& args = "");
+  // them yourself), once it is this test process's turn, in workingFolder
+  // (empty: this process's current folder).  False, with GetLastError set,
+  // if it could not start (ERROR_TIMEOUT: no turn came).
+  bool Start(const std::string& exePath, const std::string& args = "", const std::string& workingFolder = "");
   DWORD processId() const { return processId_; }
   DWORD threadId() const { return threadId_; }  // the main thread, which runs the forms
   // Waits up to timeoutMs for the program to end: its exit code, or

@@ -82,13 +82,8 @@ bool UninstallerGone() {
 
 // Starts `path` with `arguments` in `folder`, as the shell starts a shortcut.
 void StartIn(Program& program, const std::string& folder, const std::string& path, const std::string& arguments) {
-    char previous[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    Require(SetCurrentDirectoryA(folder.c_str()) != FALSE, "no working folder " + folder);
-    const bool started = program.Start(path, arguments);
-    const DWORD error = GetLastError();
-    SetCurrentDirectoryA(previous);
-    Require(started, path + " did not start: error " + std::to_string(error));
+    const bool started = program.Start(path, arguments, folder);
+    Require(started, path + " did not start in " + folder + ": error " + std::to_string(GetLastError()));
 }
 
 struct Shortcut {
