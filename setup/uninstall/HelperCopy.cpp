@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "Paths.h"
+#include "Win32SystemCalls.h"
+
 namespace {
 
 constexpr DWORD kPollMs = 50;
@@ -28,21 +31,16 @@ void AllowForeground(DWORD processId) {
     if (allow) reinterpret_cast<Allow>(reinterpret_cast<void*>(allow))(processId);
 }
 
-std::string TempFolder() {
-    char folder[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathA(sizeof folder, folder);
-    return length == 0 || length > MAX_PATH ? std::string() : std::string(folder, length);
-}
-
 }  // namespace
 
 std::optional<HelperProcess> HelperProcess::Start(const std::string& program, bool silent) {
-    const std::string temp = TempFolder();
-    char copy[MAX_PATH] = {};
-    if (temp.empty() || temp.size() > MAX_PATH - 14 || !GetTempFileNameA(temp.c_str(), "uns", 0, copy))
-        return std::nullopt;
-    if (!CopyFileA(program.c_str(), copy, FALSE)) {
-        DeleteFileA(copy);
+    const std::string copy = Win32SystemCalls().CreateTempFile("uns");
+    if (copy.empty()) return std::nullopt;
+    // The copy runs in the temporary folder, so that it holds no folder of
+    // the installation.
+    const std::string temp = SplitPath(copy).directory + "\\";
+    if (!CopyFileA(program.c_str(), copy.c_str(), FALSE)) {
+        DeleteFileA(copy.c_str());
         return std::nullopt;
     }
 
@@ -52,13 +50,13 @@ std::optional<HelperProcess> HelperProcess::Start(const std::string& program, bo
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     HANDLE self = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
-        DeleteFileA(copy);
+        DeleteFileA(copy.c_str());
         return std::nullopt;
     }
     win::ObjectHandle resultPipe(NotInherited(readEnd)), helperEnd(writeEnd);
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE,
                          0)) {
-        DeleteFileA(copy);
+        DeleteFileA(copy.c_str());
         return std::nullopt;
     }
     win::ObjectHandle ownProcess(self);
@@ -72,9 +70,9 @@ std::optional<HelperProcess> HelperProcess::Start(const std::string& program, bo
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(copy, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, temp.c_str(), &startup,
+    if (!CreateProcessA(copy.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, temp.c_str(), &startup,
                         &started)) {
-        DeleteFileA(copy);
+        DeleteFileA(copy.c_str());
         return std::nullopt;
     }
     CloseHandle(started.hThread);
