@@ -7,7 +7,6 @@
 // found among all processes' windows.  Pictures of every window go to
 // screenshots/ below the working folder.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,13 @@
 #include "SystemTestSupport.h"
 #include "UninstallResource.h"
 #include "Win32SystemCalls.h"
+#include "testing/RunningProcesses.h"
 
 namespace {
 
 using namespace guidriver;
+using uninstall_testing::IsHelperCopy;
+using uninstall_testing::Processes;
 namespace fs = std::filesystem;
 
 // The original returns once the copy has removed; the copy ends once its
@@ -42,24 +44,6 @@ std::string TempFolder() {
 }
 
 std::string ReportPath() { return TempFolder() + "uninstall.log"; }
-
-// The program file's name of each running process, by process id.
-std::vector<std::pair<DWORD, std::string>> Processes() {
-    std::vector<std::pair<DWORD, std::string>> processes;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return processes;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        processes.emplace_back(entry.th32ProcessID, entry.szExeFile);
-    CloseHandle(snapshot);
-    return processes;
-}
-
-bool IsHelperCopy(std::string name) {
-    for (char& c : name) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return name.size() > 7 && name.compare(0, 3, "uns") == 0 && name.compare(name.size() - 4, 4, ".tmp") == 0;
-}
 
 // Ends the uninstaller copies a failed case left running.
 void EndHelperCopies() {

@@ -16,7 +16,6 @@
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <functional>
@@ -28,6 +27,7 @@
 #include "GuiDriver.h"
 #include "SetupScenario.h"
 #include "UninstallResource.h"
+#include "testing/RunningProcesses.h"
 #include "resource.h"
 
 namespace {
@@ -55,27 +55,10 @@ HWND WaitForAnyWindowWith(const std::string& caption, const std::string& control
     return guidriver::WaitForAnyWindow(caption, [&](HWND w) { return ControlByText(w, control) != nullptr; }, kStepMs);
 }
 
-std::vector<std::string> ProcessNames() {
-    std::vector<std::string> names;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return names;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        std::string name = entry.szExeFile;
-        for (char& c : name) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-        names.push_back(name);
-    }
-    CloseHandle(snapshot);
-    return names;
-}
-
 // The uninstaller and its copy in the temporary folder (uns*.tmp) have ended.
 bool UninstallerGone() {
-    for (const std::string& name : ProcessNames()) {
-        if (name == "uninstall.exe") return false;
-        if (name.size() > 7 && name.compare(0, 3, "uns") == 0 && name.compare(name.size() - 4, 4, ".tmp") == 0)
-            return false;
+    for (const auto& [id, name] : uninstall_testing::Processes()) {
+        if (lstrcmpiA(name.c_str(), "uninstall.exe") == 0 || uninstall_testing::IsHelperCopy(name)) return false;
     }
     return true;
 }
