@@ -13,9 +13,10 @@
 /* The pointers must carry the decorated names of the import entries. */
 #define IMPORT_POINTER(name) __asm__("__imp__" name)
 
-static FARPROC SystemFunction(const char* name) {
+/* As an untyped pointer: each caller casts it to the function's own type. */
+static void* SystemFunction(const char* name) {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  return kernel ? GetProcAddress(kernel, name) : NULL;
+  return kernel ? (void*)GetProcAddress(kernel, name) : NULL;
 }
 
 /* ---- GetTickCount64: winpthread measures its timed waits with it. */
