@@ -92,6 +92,15 @@ bool Sleep(unsigned milliseconds) {
     return true;
 }
 
+struct Lock::Impl {
+    CRITICAL_SECTION section;
+};
+
+Lock::Lock() : impl_(std::make_unique<Impl>()) { InitializeCriticalSection(&impl_->section); }
+Lock::~Lock() { DeleteCriticalSection(&impl_->section); }
+void Lock::Acquire() { EnterCriticalSection(&impl_->section); }
+void Lock::Release() { LeaveCriticalSection(&impl_->section); }
+
 #else  // A portable stand-in with the same contract, for the native build.
 
 namespace {
@@ -158,6 +167,15 @@ bool Thread::Join(unsigned timeoutMs) {
     }
     return handle_->gate->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished);
 }
+
+struct Lock::Impl {
+    std::mutex mutex;
+};
+
+Lock::Lock() : impl_(std::make_unique<Impl>()) {}
+Lock::~Lock() = default;
+void Lock::Acquire() { impl_->mutex.lock(); }
+void Lock::Release() { impl_->mutex.unlock(); }
 
 bool Sleep(unsigned milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -76,6 +76,37 @@ private:
     std::unique_ptr<Handle> handle_;
 };
 
+// A lock between the installer's threads.  On Windows a critical section:
+// the standard mutex would bring the runtime's system_error machinery into
+// every program (tens of kilobytes of setup.exe) for a failure a critical
+// section cannot have.
+class Lock {
+public:
+    Lock();
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+    void Acquire();
+    void Release();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Holds a Lock for the life of the object.
+class Locked {
+public:
+    explicit Locked(Lock& lock) : lock_(lock) { lock_.Acquire(); }
+    ~Locked() { lock_.Release(); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    Lock& lock_;
+};
+
 // Suspends the calling thread for `milliseconds`; returns true.
 bool Sleep(unsigned milliseconds);
 

@@ -171,6 +171,39 @@ TEST(Thread, JoinSeesTheEndOfABodyThatThrew) {
     EXPECT_TRUE(swallowed.Raised());
 }
 
+// Each of two threads reads the shared count, sleeps a millisecond and
+// writes it back one higher, under the lock: any update lost shows that the
+// two were inside together.
+class LockedCounter : public thread::Runnable {
+public:
+    LockedCounter(thread::Lock& lock, int& count) : lock_(lock), count_(count) {}
+    void Run() override {
+        for (int i = 0; i < kRounds; ++i) {
+            thread::Locked locked(lock_);
+            const int seen = count_;
+            thread::Sleep(1);
+            count_ = seen + 1;
+        }
+    }
+    static constexpr int kRounds = 50;
+
+private:
+    thread::Lock& lock_;
+    int& count_;
+};
+
+TEST(Lock, KeepsASecondThreadOutUntilReleased) {
+    thread::Lock lock;
+    int count = 0;
+    LockedCounter first(lock, count), second(lock, count);
+    thread::Thread a(&first), b(&second);
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(a.Join());
+    ASSERT_TRUE(b.Join());
+    EXPECT_EQ(count, 2 * LockedCounter::kRounds);
+}
+
 TEST(Sleep, ReturnsTrue) { EXPECT_TRUE(thread::Sleep(1)); }
 
 }  // namespace

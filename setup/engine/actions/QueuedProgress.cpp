@@ -1,7 +1,7 @@
 #include "QueuedProgress.h"
 
 void QueuedProgress::Add(Kind kind, ProgressBar bar, std::uint32_t value) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    thread::Locked locked(lock_);
     // The file's bytes step the section bar once per 16 KB: steps in a row
     // take one entry.
     if (kind == Kind::Step && !calls_.empty() && calls_.back().kind == Kind::Step && calls_.back().bar == bar &&
@@ -19,7 +19,7 @@ void QueuedProgress::SetStep(ProgressBar bar, std::uint32_t step) { Add(Kind::St
 void QueuedProgress::Step(ProgressBar bar) { Add(Kind::Step, bar, 1); }
 
 void QueuedProgress::SetStatus(const std::string& text) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    thread::Locked locked(lock_);
     calls_.push_back({Kind::Status, ProgressBar::Overall, static_cast<std::uint32_t>(texts_.size())});
     texts_.push_back(text);
 }
@@ -28,7 +28,7 @@ bool QueuedProgress::Deliver(ProgressDisplay& display) {
     delivering_.clear();
     deliveringTexts_.clear();
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        thread::Locked locked(lock_);
         delivering_.swap(calls_);
         deliveringTexts_.swap(texts_);
     }

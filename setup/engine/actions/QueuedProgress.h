@@ -9,11 +9,11 @@
 // positions as before, a few milliseconds later.
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "ProgressDisplay.h"
+#include "Thread.h"
 
 class QueuedProgress : public ProgressDisplay {
 public:
@@ -39,7 +39,7 @@ private:
     };
     void Add(Kind kind, ProgressBar bar, std::uint32_t value);
 
-    std::mutex mutex_;
+    thread::Lock lock_;
     std::vector<Call> calls_;
     std::vector<std::string> texts_;
     // Swapped with the queue on delivery, so the memory is used again.
