@@ -126,8 +126,10 @@ std::string IniText::Text() const {
     return text;
 }
 
-SetupScenario::SetupScenario() {
-    CopyFileA(guidriver::WindowsPath(SETUP_EXE).c_str(), File("setup.exe").c_str(), FALSE);
+SetupScenario::SetupScenario() : SetupScenario(guidriver::WindowsPath(SETUP_EXE)) {}
+
+SetupScenario::SetupScenario(const std::string& setupExe) {
+    CopyFileA(setupExe.c_str(), File("setup.exe").c_str(), FALSE);
     CopyFileA(guidriver::WindowsPath(SETUP_TEST_ARCHIVE).c_str(), File("setup.zip").c_str(), FALSE);
     BaseScript(script_);
     BaseLanguage(english_, "English");

@@ -44,9 +44,10 @@ class SetupScenario {
 public:
     static constexpr char kProductName[] = "Zentrik GUI Test";
 
-    // Makes the folder with setup.exe and setup.zip; the texts are written
-    // by Start.
+    // Makes the folder with setup.exe (this build's, or the program at the
+    // Windows path `setupExe`) and setup.zip; the texts are written by Start.
     SetupScenario();
+    explicit SetupScenario(const std::string& setupExe);
     ~SetupScenario();
     SetupScenario(const SetupScenario&) = delete;
     SetupScenario& operator=(const SetupScenario&) = delete;

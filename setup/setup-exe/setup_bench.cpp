@@ -1,7 +1,10 @@
-// setup_bench [RUNS]: how long setup.exe takes from its start to its first
-// page, and Zentrik.exe to its first window, against a trivial Win32
-// program's start to its first window, all under the same warm Wine and in
-// turns.  Prints the medians and their ratios; judges nothing.
+// setup_bench [RUNS [TRIVIAL SETUP ZENTRIK]]: how long setup.exe takes from
+// its start to its first page, and Zentrik.exe to its first window, against
+// a trivial Win32 program's start to its first window, all under the same
+// warm Wine and in turns.  Without the three paths it times this build's
+// programs; the benchmark passes stripped copies, the programs as users get
+// them (Wine maps the whole file at the start, debugging sections too).
+// Prints the medians and their ratios; judges nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -50,11 +53,14 @@ double WindowRun(const char* path) {
                         });
 }
 
-double TrivialRun() { return WindowRun(TRIVIAL_WINDOW_EXE); }
-double ZentrikRun() { return WindowRun(ZENTRIK_EXE); }
+// The programs timed, as Windows paths.
+std::string trivialExe, setupExe, zentrikExe;
+
+double TrivialRun() { return WindowRun(trivialExe.c_str()); }
+double ZentrikRun() { return WindowRun(zentrikExe.c_str()); }
 
 double SetupRun() {
-    SetupScenario scenario;
+    SetupScenario scenario(setupExe);
     return TimeToWindow([&] { return scenario.Start(); },
                         [&] { return WaitForPage(scenario.Program(), 0) != nullptr; });
 }
@@ -68,6 +74,13 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    if (argc != 2 && argc != 5 && argc != 1) {
+        std::fprintf(stderr, "usage: setup_bench [RUNS [TRIVIAL SETUP ZENTRIK]]\n");
+        return 2;
+    }
+    trivialExe = WindowsPath(argc == 5 ? argv[2] : TRIVIAL_WINDOW_EXE);
+    setupExe = WindowsPath(argc == 5 ? argv[3] : SETUP_EXE);
+    zentrikExe = WindowsPath(argc == 5 ? argv[4] : ZENTRIK_EXE);
     if (!HaveDisplay()) {
         std::fprintf(stderr, "setup_bench: no X display for Wine (DISPLAY is not set)\n");
         return 1;
