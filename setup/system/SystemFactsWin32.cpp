@@ -72,7 +72,7 @@ std::string ModuleFileName() {
 
 }  // namespace
 
-SystemFacts ReadSystemFacts(const WindowsVersion& version) {
+SystemFacts ReadSystemFacts(const WindowsVersion& version, ShellFolders shellFolders) {
     SystemFacts facts;
     facts.programFile = ModuleFileName();
 
@@ -88,8 +88,10 @@ SystemFacts ReadSystemFacts(const WindowsVersion& version) {
     facts.systemDir = WithoutTrailingBackslash(
         ReadSystemPath([](char* buffer, UINT size) { return GetSystemDirectoryA(buffer, size); }));
 
-    for (int csidl : kSettingsShellFolders) {
-        if (std::optional<std::string> path = ShellFolder(csidl)) facts.shellFolders[csidl] = *path;
+    if (shellFolders == ShellFolders::kRead) {
+        for (int csidl : kSettingsShellFolders) {
+            if (std::optional<std::string> path = ShellFolder(csidl)) facts.shellFolders[csidl] = *path;
+        }
     }
 
     facts.tempDir = ReadSystemPath(

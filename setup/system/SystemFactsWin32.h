@@ -5,12 +5,17 @@
 
 struct WindowsVersion;
 
-// Fills every field of SystemFacts from the running system.  `version`
-// decides isNT.  Nothing here throws for a missing value: a registry value
-// that cannot be read stays empty (the settings fall back to their
-// defaults), a shell folder the system cannot name is left out, and a
-// directory the system cannot name is "".
-SystemFacts ReadSystemFacts(const WindowsVersion& version);
+// Whether the shell folders are read too.  Naming them costs a start some
+// 20 ms (more under load), and the uninstaller needs none.
+enum class ShellFolders { kRead, kSkip };
+
+// Fills every field of SystemFacts from the running system (the shell
+// folders only with ShellFolders::kRead).  `version` decides isNT.  Nothing
+// here throws for a missing value: a registry value that cannot be read
+// stays empty (the settings fall back to their defaults), a shell folder the
+// system cannot name is left out, and a directory the system cannot name
+// is "".
+SystemFacts ReadSystemFacts(const WindowsVersion& version, ShellFolders shellFolders = ShellFolders::kRead);
 
 // The same with the version read from the system (WindowsVersion::Read);
 // throws WinException when the version cannot be read.

@@ -93,6 +93,21 @@ TEST(SystemFactsWin32, FoldersProgramAndPlatform) {
     EXPECT_EQ(facts.isNT, WindowsVersion::Read().IsNT());
 }
 
+TEST(SystemFactsWin32, SkippingTheShellFoldersLeavesOnlyThemOut) {
+    const WindowsVersion version = WindowsVersion::Read();
+    const SystemFacts all = ReadSystemFacts(version);
+    const SystemFacts without = ReadSystemFacts(version, ShellFolders::kSkip);
+    EXPECT_FALSE(all.shellFolders.empty());
+    EXPECT_TRUE(without.shellFolders.empty());
+    EXPECT_EQ(without.programFile, all.programFile);
+    EXPECT_EQ(without.programFilesDir, all.programFilesDir);
+    EXPECT_EQ(without.commonFilesDir, all.commonFilesDir);
+    EXPECT_EQ(without.windowsDir, all.windowsDir);
+    EXPECT_EQ(without.systemDir, all.systemDir);
+    EXPECT_EQ(without.tempDir, all.tempDir);
+    EXPECT_EQ(without.isNT, all.isNT);
+}
+
 TEST(SystemFactsWin32, PlatformFollowsTheVersionGiven) {
     WindowsVersion nineX;
     nineX.platform = WindowsVersion::kWindows9x;

@@ -1,7 +1,11 @@
 #include "Pages.h"
 
+#include <commctrl.h>
+
+#include "CommonControls.h"
 #include "DialogController.h"
 #include "PageController.h"
+#include "WindowsVersion.h"
 #include "WizardPages.h"
 #include "resource.h"
 #ifdef SETUP_PAGES_WITH_DRIVER
@@ -26,6 +30,14 @@ void LoadRichEdit() {
     LoadLibraryA("RICHED32.DLL");
 }
 
+// The process page's bars are the only common controls setup shows.  On
+// the first Windows 95 (whose common controls lack the Ex form) the plain
+// call, elsewhere the classes the pages may use.
+void LoadPageCommonControls() {
+    LoadCommonControls(!WindowsVersion::Read().IsWindows95(),
+                       ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES);
+}
+
 template <class Controller>
 SetupCommand Run(int templateId, HWND owner, SetupContext& context) {
     PageFactory<Controller> factory(context);
@@ -47,7 +59,9 @@ SetupCommand RunPageDialog(WizardPage page, HWND owner, SetupContext& context) {
     case WizardPage::ProgramGroup: return Run<ProgramGroupPage>(IDD_PROGRAM_GROUP, owner, context);
     case WizardPage::Start: return Run<SummaryPage>(IDD_START, owner, context);
 #ifdef SETUP_PAGES_WITH_DRIVER
-    case WizardPage::Process: return Run<ProcessPage>(IDD_PROCESS, owner, context);
+    case WizardPage::Process:
+        LoadPageCommonControls();
+        return Run<ProcessPage>(IDD_PROCESS, owner, context);
 #else
     case WizardPage::Process: return CmdNext;  // no installation driver in this build yet
 #endif

@@ -1,6 +1,5 @@
 #include "SetupEntry.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 #include <memory>
@@ -16,7 +15,6 @@
 #include "SetupMainWindow.h"
 #include "SystemFactsWin32.h"
 #include "Win32SystemCalls.h"
-#include "WindowsVersion.h"
 
 namespace {
 
@@ -52,17 +50,6 @@ public:
     PublishedContext& operator=(const PublishedContext&) = delete;
 };
 
-void InitializeCommonControls(const WindowsVersion& version) {
-    if (version.IsWindows95()) {
-        InitCommonControls();
-        return;
-    }
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES;
-    InitCommonControlsEx(&controls);
-}
-
 // Steps 2 to the end of the message loop.  The context is built into
 // `context`, so that the caller can still write the installation log, and
 // report a failure to write it, after anything here failed.
@@ -71,7 +58,6 @@ int RunSetup(HINSTANCE instance, const std::vector<std::string>& arguments,
     context = std::make_unique<SetupContext>(ReadSystemFacts(), "setup.zip",
                                              [] { return std::make_unique<WaitCursor>(); });
     const ComInitialization com;
-    InitializeCommonControls(WindowsVersion::Read());
     ApplyCommandLine(*context, ModuleDirectory(), ParseCommandLine(arguments));
     const PublishedContext published(*context);
 

@@ -73,11 +73,16 @@ public:
         : job_(job), removal_(removal), system_(system), handOver_(std::move(handOver)), window_(window) {}
 
     void Run() override {
-        const bool com = system_.InitializeCom();  // documents open through the shell
+        bool com = false;
         try {
             Status(UninstallText::kPreparing);
-            if (const std::optional<std::string> command = job_.log.BeforeUninstall())
+            if (const std::optional<std::string> command = job_.log.BeforeUninstall()) {
+                // Documents open through the shell, which needs COM; nothing
+                // else here does, and starting it costs a silent removal a
+                // connection to the display.
+                com = system_.InitializeCom();
                 RunProgram(ProgramRunner::Parse(*command), system_);
+            }
             removal_.Run(this);
             handOver_(ExitFor(removal_));
             removal_.Finish();
@@ -231,7 +236,8 @@ int RunHelper(const UninstallArgs& args, const SystemFacts& facts, const Windows
 int RunUninstaller(const char* commandLine) {
     UninstallArgs args = ParseUninstallArgs(commandLine ? commandLine : "");
     const WindowsVersion version = WindowsVersion::Read();
-    SystemFacts facts = ReadSystemFacts(version);
+    // The removal protects the system's folders by name, not the shell's.
+    SystemFacts facts = ReadSystemFacts(version, ShellFolders::kSkip);
     // The log names the uninstaller by its long name; started by a short
     // one (or through the drive's share), it must still know its own file
     // among the log's.
@@ -242,6 +248,5 @@ int RunUninstaller(const char* commandLine) {
     // (started from the reinstall question it is the installation folder),
     // or that folder could not be removed while the process runs.
     SetCurrentDirectoryA(facts.tempDir.c_str());
-    InitCommonControls();
     return args.IsHelper() ? RunHelper(args, facts, version) : RunOriginal(args, facts, version);
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "CommonControls.h"
 #include "UninstallResource.h"
 #include "UninstallResult.h"
 #include "Window.h"
@@ -222,7 +223,11 @@ void ShowNoLogMessage(const std::string& logPath) {
 
 ProgressWindow::~ProgressWindow() = default;
 
-bool ProgressWindow::Create() { return CreateModeless(IDD_UNINSTALL_PROGRESS); }
+bool ProgressWindow::Create() {
+    // Its bar is the only common control the uninstaller shows.
+    LoadCommonControls(false, 0);
+    return CreateModeless(IDD_UNINSTALL_PROGRESS);
+}
 
 bool ProgressWindow::OnInit() {
     SetWindowTextA(Dialog(), texts_[UninstallText::kTitle].c_str());

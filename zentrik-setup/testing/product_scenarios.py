@@ -592,8 +592,9 @@ VERSIONS = [
     ("win2k", "NT", "InitCommonControlsEx"),
     ("winxp", "NT", "InitCommonControlsEx"),
 ]
-# The calls each program makes on every system.
-COMMON_CONTROLS = {"Zentrik.exe": "InitCommonControlsEx", "uninstall.exe": "InitCommonControls"}
+# The calls each program makes on every system: a silent removal shows no
+# window, so the uninstaller loads no common controls at all.
+COMMON_CONTROLS = {"Zentrik.exe": ["InitCommonControlsEx"], "uninstall.exe /s": []}
 
 # A file the table's setup installs over while another program holds it
 # open: long names on its way, so that its short name differs.
@@ -718,12 +719,12 @@ def version_round(args, prefix, package, initial, version, family, setup_call):
 
     calls = relay_calls(prefix.drive_step("use", group + "\\Zentrik.lnk", debug=RELAY))
     print(f"{version}: Zentrik.exe calls {calls}")
-    if calls != [COMMON_CONTROLS["Zentrik.exe"]]:
+    if calls != COMMON_CONTROLS["Zentrik.exe"]:
         raise Failed(f"Zentrik.exe's common controls: {calls}")
     calls = relay_calls(prefix.drive_step("uninstall-silent", debug=RELAY))
     print(f"{version}: uninstall.exe calls {calls}")
-    if calls[:1] != [COMMON_CONTROLS["uninstall.exe"]]:
-        raise Failed(f"uninstall.exe's common controls: {calls}")
+    if calls != COMMON_CONTROLS["uninstall.exe /s"]:
+        raise Failed(f"uninstall.exe /s's common controls: {calls}, expected none")
     prefix.end()
     # The uninstaller's copy in the temporary folder goes at the restart.
     entries, pending = rename_entries(prefix), pending_renames(prefix)
