@@ -5,6 +5,7 @@
 #include <exception>
 #include <tuple>
 
+#include "CommonControls.h"
 #include "RootWindow.h"
 #include "resource.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr char kFormClass[] = "ZentrikForm";
 constexpr char kOldProcProperty[] = "ZentrikOldProc";
 constexpr char kOwnerProperty[] = "ZentrikForm";
+constexpr UINT_PTR kTooltipTimer = 0x7A17;
 
 // The first exception thrown inside a window procedure; the loop ends and
 // throws it again, so none crosses back into the system.
@@ -104,10 +106,8 @@ bool Form::Create() {
                                 TwipsToPixelsY(layout_.top), frame.right - frame.left, frame.bottom - frame.top,
                                 nullptr, nullptr, GetModuleHandleA(nullptr), this);
   if (!window) return false;
-  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
-  if (tooltip_) SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 500);
+  // A timer's message comes only once the form has been painted.
+  SetTimer(window, kTooltipTimer, USER_TIMER_MINIMUM, nullptr);
   for (int i = 0; i < layout_.controlCount; ++i) CreateControl(layout_.controls[i]);
   OnCreate();
   return true;
@@ -196,7 +196,23 @@ void Form::CreateControl(const ControlLayout& c) {
   if (c.kind == Kind::Label && (c.style & kClickable)) SubclassControl(c.id);
 }
 
+void Form::CreateTooltips() {
+  tooltipsMade_ = true;
+  LoadCommonControls(true, ICC_WIN95_CLASSES);
+  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleA(nullptr),
+                             nullptr);
+  if (tooltip_) SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 500);
+  std::vector<std::pair<HWND, std::string>> waiting;
+  waiting.swap(waitingTips_);
+  for (const auto& [window, text] : waiting) AddTooltip(window, text.c_str());
+}
+
 void Form::AddTooltip(HWND window, const char* text) {
+  if (!tooltipsMade_) {
+    waitingTips_.emplace_back(window, text);
+    return;
+  }
   if (!tooltip_) return;
   TOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -390,12 +406,19 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (OnClose()) DestroyWindow(hwnd_);
       return 0;
+    case WM_TIMER:
+      if (wParam != kTooltipTimer) break;
+      KillTimer(hwnd_, kTooltipTimer);
+      if (!tooltipsMade_) CreateTooltips();
+      return 0;
     case WM_NCDESTROY:
       // The window and its controls are gone: the form counts as closed
       // before its owner hears of it.
       SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       tooltip_ = nullptr;
+      tooltipsMade_ = false;
+      waitingTips_.clear();
       lastFocus_ = nullptr;
       colours_.clear();
       OnDestroy();

@@ -94,7 +94,10 @@ class Form {
 
   // Routes the control's own messages through OnControlMessage first.
   void SubclassControl(int id);
-  // A tool tip for any window of the form (the form itself included).
+  // A tool tip for any window of the form (the form itself included).  The
+  // tips come once the form has first been painted: they need the common
+  // controls, whose loading would otherwise hold up the form's first
+  // showing, and no one can point at a control before it is seen.
   void AddTooltip(HWND window, const char* text);
 
  private:
@@ -129,11 +132,16 @@ class Form {
   void PaintFrame(HDC dc, const Frame& frame);
   const ControlLayout* LayoutOf(int id) const;
   HBRUSH Brush(COLORREF colour);
+  // Makes the tool tip window and adds the tips waiting for it.
+  void CreateTooltips();
 
   const FormLayout& layout_;
   FormOwner& owner_;
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
+  // Tips added before the tool tip window exists: the window and the text.
+  std::vector<std::pair<HWND, std::string>> waitingTips_;
+  bool tooltipsMade_ = false;  // tried, whether or not the window came
   HWND lastFocus_ = nullptr;
   COLORREF background_;
   bool busy_ = false;

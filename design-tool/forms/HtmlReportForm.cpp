@@ -1,5 +1,6 @@
 #include "HtmlReportForm.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include "App.h"
@@ -20,6 +21,47 @@ std::string DialogFailure(DWORD code) {
   char text[96];
   wsprintfA(text, "The file dialog could not be shown (error 0x%04lX).", static_cast<unsigned long>(code));
   return text;
+}
+
+// The file dialogs, from their library loaded when one is first shown:
+// imported, the library and the print spooler's it brings along would be
+// loaded at every start, and most designs never save or open a report.
+struct FileDialogs {
+  BOOL(WINAPI* save)(OPENFILENAMEA*) = nullptr;
+  BOOL(WINAPI* open)(OPENFILENAMEA*) = nullptr;
+  DWORD(WINAPI* error)() = nullptr;
+};
+
+template <class Function>
+void Find(HMODULE library, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+const FileDialogs& LoadFileDialogs() {
+  static const FileDialogs dialogs = [] {
+    FileDialogs found;
+    if (HMODULE library = LoadLibraryA("comdlg32.dll")) {
+      Find(library, "GetSaveFileNameA", &found.save);
+      Find(library, "GetOpenFileNameA", &found.open);
+      Find(library, "CommDlgExtendedError", &found.error);
+    }
+    return found;
+  }();
+  return dialogs;
+}
+
+// Shows a file dialog; false when it was cancelled or failed, with the
+// failure's extended error in `failure` (0 when cancelled).
+bool ShowFileDialog(bool save, OPENFILENAMEA& dialog, DWORD* failure) {
+  const FileDialogs& dialogs = LoadFileDialogs();
+  const auto show = save ? dialogs.save : dialogs.open;
+  if (!show || !dialogs.error) {
+    *failure = CDERR_INITIALIZATION;  // the library or its functions are missing
+    return false;
+  }
+  if (show(&dialog)) return true;
+  *failure = dialogs.error();
+  return false;
 }
 
 OPENFILENAMEA FileDialog(HWND owner, char* name, DWORD nameSize, const char* title, DWORD flags) {
@@ -94,9 +136,9 @@ void HtmlReportForm::OnCommand(int id, int code) {
 void HtmlReportForm::SaveAsHtml() {
   char name[MAX_PATH] = "";
   OPENFILENAMEA dialog = FileDialog(hwnd(), name, sizeof name, "Save the Report", OFN_PATHMUSTEXIST);
-  if (!GetSaveFileNameA(&dialog)) {
-    if (DWORD failure = CommDlgExtendedError())
-      ShowMessage(hwnd(), DialogFailure(failure), CautionTitle, true);
+  DWORD failure = 0;
+  if (!ShowFileDialog(true, dialog, &failure)) {
+    if (failure) ShowMessage(hwnd(), DialogFailure(failure), CautionTitle, true);
     return;  // cancelled: nothing is written
   }
   // What is saved is always the current design's report, whatever is on display.
@@ -112,8 +154,9 @@ void HtmlReportForm::OpenSaved() {
   char name[MAX_PATH] = "";
   OPENFILENAMEA dialog =
       FileDialog(hwnd(), name, sizeof name, "Open a Saved Report", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
-  if (!GetOpenFileNameA(&dialog)) {
-    if (DWORD failure = CommDlgExtendedError())
+  DWORD failure = 0;
+  if (!ShowFileDialog(false, dialog, &failure)) {
+    if (failure)
       ShowMessage(hwnd(), std::string("Sorry for the inconvenience\r\n\r\n") + DialogFailure(failure), CautionTitle,
                   true);
     return;

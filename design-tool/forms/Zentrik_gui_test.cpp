@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+// After objbase.h, which brings windows.h.
+#include <commctrl.h>
 
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "Design.h"
 #include "FormTexts.h"
 #include "GuiDriver.h"
+#include "Layouts.h"
 #include "OutputTexts.h"
 #include "RecordedRuns.h"
 #include "Tables.h"
@@ -190,6 +193,43 @@ TEST_F(ZentrikGui, DefaultDesignShowsTheSameTextsAsTheEngine) {
   EXPECT_EQ(Text(Control(calculations, ids::lblWarning)), "");
   EXPECT_EQ(Text(Control(calculations, ids::GridCaption(1, 4))), "Conductor Resistance 25\xB0" "C");
   EXPECT_EQ(Text(Control(calculations, ids::GridValue(1, 4))), "0.0031 ohms");
+}
+
+// The tool tip window the program made for `form` (owned by it); nullptr
+// while there is none.
+HWND TooltipWindowOf(HWND form) {
+  struct Search {
+    HWND form;
+    HWND found = nullptr;
+  } search{form};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        char name[64] = "";
+        GetClassNameA(window, name, sizeof name);
+        if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || GetWindow(window, GW_OWNER) != s->form) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The tips come after the form has been painted (they load the common
+// controls, which would hold up its first showing); every one the layout
+// has must still come.
+TEST_F(ZentrikGui, EveryToolTipOfTheInputFormComesOnceItShows) {
+  HWND inputs = Accept();
+  ASSERT_NE(inputs, nullptr);
+  LRESULT expected = 0;
+  for (int i = 0; i < kInputForm.controlCount; ++i) expected += kInputForm.controls[i].tooltip != nullptr;
+  ASSERT_GT(expected, 0);
+  LRESULT tools = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    HWND tips = TooltipWindowOf(inputs);
+    tools = tips ? SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0) : 0;
+    return tools == expected;
+  })) << tools << " tool tips of " << expected;
 }
 
 TEST_F(ZentrikGui, PickCoreTc05ShowsBothAdvisoriesAndBothOutputForms) {

@@ -1,6 +1,5 @@
 // Zentrik.exe: the design tool's entry.
 #include <windows.h>
-#include <commctrl.h>
 #include <ole2.h>
 
 #include <exception>
@@ -9,8 +8,6 @@
 #include "Contacts.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
   // The report viewer embeds the web browser control, which needs OLE.
   HRESULT ole = OleInitialize(nullptr);
   try {
