@@ -47,7 +47,24 @@ std::string WithoutTrailingBackslash(std::string path) {
     return path;
 }
 
-std::optional<std::string> ShellFolder(int csidl) {
+// SHGetFolderPathA: shell32 has it from Windows 2000 and ME on, and it
+// names a folder from the settings directly; the item-list way below, which
+// every system has, costs a start about 2 ms a folder (Wine parses each
+// path back into a list).
+using FolderPathCall = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+
+FolderPathCall FolderPathFunction() {
+    HMODULE shell = GetModuleHandleA("shell32.dll");
+    return shell ? reinterpret_cast<FolderPathCall>(reinterpret_cast<void*>(GetProcAddress(shell, "SHGetFolderPathA")))
+                 : nullptr;
+}
+
+std::optional<std::string> ShellFolder(int csidl, FolderPathCall folderPath) {
+    char direct[MAX_PATH] = {};
+    // Only a folder that exists (S_OK): for any other answer the item-list
+    // way decides, as it always did.
+    if (folderPath && folderPath(nullptr, csidl, nullptr, 0 /* SHGFP_TYPE_CURRENT */, direct) == S_OK && direct[0])
+        return std::string(direct);
     LPITEMIDLIST list = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) || !list) return std::nullopt;
     char path[MAX_PATH] = {};
@@ -89,8 +106,9 @@ SystemFacts ReadSystemFacts(const WindowsVersion& version, ShellFolders shellFol
         ReadSystemPath([](char* buffer, UINT size) { return GetSystemDirectoryA(buffer, size); }));
 
     if (shellFolders == ShellFolders::kRead) {
+        const FolderPathCall folderPath = FolderPathFunction();
         for (int csidl : kSettingsShellFolders) {
-            if (std::optional<std::string> path = ShellFolder(csidl)) facts.shellFolders[csidl] = *path;
+            if (std::optional<std::string> path = ShellFolder(csidl, folderPath)) facts.shellFolders[csidl] = *path;
         }
     }
 

@@ -124,3 +124,25 @@ unsigned SplashDurationMs(std::uint32_t seconds) {
     constexpr std::uint32_t kLongestSeconds = 0x7FFFFFFF / 1000;
     return std::min(seconds, kLongestSeconds) * 1000u;
 }
+
+namespace {
+
+bool SameFont(const FontValue& a, const FontValue& b) {
+    return a.height == b.height && a.width == b.width && a.escapement == b.escapement &&
+           a.orientation == b.orientation && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.charSet == b.charSet &&
+           a.outPrecision == b.outPrecision && a.clipPrecision == b.clipPrecision && a.quality == b.quality &&
+           a.pitchAndFamily == b.pitchAndFamily && std::strncmp(a.face, b.face, FontValue::kFaceSize) == 0;
+}
+
+bool SameText(const BackgroundText& a, const BackgroundText& b) {
+    return a.text == b.text && SameFont(a.font, b.font) && a.colour == b.colour && a.align == b.align &&
+           a.shadow == b.shadow;
+}
+
+}  // namespace
+
+bool SameBackground(const BackgroundSettings& a, const BackgroundSettings& b) {
+    return a.gradient == b.gradient && a.from == b.from && a.to == b.to && SameText(a.heading, b.heading) &&
+           SameText(a.subheading, b.subheading) && SameText(a.footer, b.footer);
+}

@@ -108,6 +108,9 @@ struct BackgroundSettings {
     BackgroundText footer;
 };
 
+// Whether the two would paint the same background: every field alike.
+bool SameBackground(const BackgroundSettings& a, const BackgroundSettings& b);
+
 // The SW... variables as they stand now (the texts expanded), read each
 // time the background is painted so that later changes show.
 BackgroundSettings ReadBackgroundSettings(SetupContext& context);

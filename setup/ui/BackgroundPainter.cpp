@@ -58,6 +58,7 @@ void BackgroundPainter::Reset() {
 }
 
 void BackgroundPainter::Paint(HDC dc, int width, int height, const BackgroundSettings& settings) {
+    if (bitmap_ && width == width_ && height == height_ && SameBackground(settings, settings_)) return;
     Reset();
     width_ = width;
     height_ = height;
@@ -95,6 +96,7 @@ void BackgroundPainter::Paint(HDC dc, int width, int height, const BackgroundSet
     }
     DeleteDC(memory);
     bitmap_ = bitmap;
+    settings_ = settings;
 }
 
 void BackgroundPainter::Copy(HDC dc) const {

@@ -18,7 +18,9 @@ public:
 
     // Renders `settings` at `width` x `height` into a new bitmap compatible
     // with `dc` and keeps it in place of the one before.  A size of zero or
-    // a bitmap the system refuses leaves no bitmap (nothing is copied).
+    // a bitmap the system refuses leaves no bitmap (nothing is copied).  The
+    // bitmap kept is used again when the size and settings are those it was
+    // rendered with (a maximised window hears its size twice as it shows).
     void Paint(HDC dc, int width, int height, const BackgroundSettings& settings);
     // Copies the kept bitmap to `dc` at (0, 0), its full size.
     void Copy(HDC dc) const;
@@ -30,6 +32,7 @@ private:
     void Reset();
 
     HBITMAP bitmap_ = nullptr;
+    BackgroundSettings settings_;  // what the kept bitmap shows
     int width_ = 0;
     int height_ = 0;
 };

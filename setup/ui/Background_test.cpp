@@ -173,6 +173,42 @@ TEST(SplashDuration, ZeroMeansTwoSeconds) {
     EXPECT_EQ(SplashDurationMs(4294967295u), 2147483000u);
 }
 
+// A background is painted again only when something it shows differs: any
+// one field changed makes it another background.
+TEST(SameBackground, AnyFieldThatDiffersMakesAnotherBackground) {
+    BackgroundSettings base;
+    base.gradient = true;
+    base.from = 0x102030;
+    base.to = 0x405060;
+    base.heading.text = "Zentrik";
+    base.subheading.text = "Setup";
+    base.footer.text = "(c) Orlenta";
+    EXPECT_TRUE(SameBackground(base, base));
+    const struct {
+        const char* what;
+        void (*change)(BackgroundSettings&);
+    } changes[] = {
+        {"gradient", [](BackgroundSettings& s) { s.gradient = false; }},
+        {"from", [](BackgroundSettings& s) { s.from = 0x102031; }},
+        {"to", [](BackgroundSettings& s) { s.to = 0; }},
+        {"heading text", [](BackgroundSettings& s) { s.heading.text = "Zentrik 3"; }},
+        {"subheading colour", [](BackgroundSettings& s) { s.subheading.colour = 0xFFFFFF; }},
+        {"footer alignment", [](BackgroundSettings& s) { s.footer.align = TextAlign::Right; }},
+        {"heading shadow", [](BackgroundSettings& s) { s.heading.shadow = true; }},
+        {"heading font height", [](BackgroundSettings& s) { s.heading.font.height = -20; }},
+        {"footer font weight", [](BackgroundSettings& s) { s.footer.font.weight = 700; }},
+        {"subheading font italic", [](BackgroundSettings& s) { s.subheading.font.italic = 1; }},
+        {"heading font face", [](BackgroundSettings& s) { std::strcpy(s.heading.font.face, "Times New Roman"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        BackgroundSettings changed = base;
+        c.change(changed);
+        EXPECT_FALSE(SameBackground(base, changed));
+        EXPECT_FALSE(SameBackground(changed, base));
+    }
+}
+
 TEST(ReadBackgroundSettings, ReadsTheSetupWindowSectionExpanded) {
     ContextFixture fixture(
         "[GENERAL_INFO]\nProductName=Zentrik\n"
