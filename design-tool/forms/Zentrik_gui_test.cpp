@@ -195,23 +195,25 @@ TEST_F(ZentrikGui, DefaultDesignShowsTheSameTextsAsTheEngine) {
   EXPECT_EQ(Text(Control(calculations, ids::GridValue(1, 4))), "0.0031 ohms");
 }
 
+struct TooltipSearch {
+  HWND form;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTooltipWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<TooltipSearch*>(parameter);
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || GetWindow(window, GW_OWNER) != search->form) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 // The tool tip window the program made for `form` (owned by it); nullptr
 // while there is none.
 HWND TooltipWindowOf(HWND form) {
-  struct Search {
-    HWND form;
-    HWND found = nullptr;
-  } search{form};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(parameter);
-        char name[64] = "";
-        GetClassNameA(window, name, sizeof name);
-        if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || GetWindow(window, GW_OWNER) != s->form) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TooltipSearch search{form};
+  EnumWindows(FindTooltipWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
