@@ -4,7 +4,12 @@ systems they are for have (imports.md beside this file): Windows refuses to
 start a program whose imports its DLLs cannot satisfy, and Wine has every
 function, so only the import tables can tell.
 
-    check_imports.py [--every-program] OBJDUMP TABLE PROGRAM.exe...
+    check_imports.py [--every-program] OBJDUMP TABLE PROGRAM.exe|DELAY.list...
+
+A DELAY.list names a program's delay imports, one "dll function" a line
+(cmake/DelayImports.cmake writes them): functions loaded at their first
+call, which the program's import table does not show but the systems must
+still have.
 
 Fails (exit 1, one line for each problem) on an import that the table does
 not list, on one whose oldest system is newer than Windows 95 or NT 4, on
@@ -88,7 +93,11 @@ def read_table(path):
 
 
 def imports(objdump, program):
-    """(DLL, function) pairs of the program's import table."""
+    """(DLL, function) pairs of the program's import table, or of a list of
+    delay imports."""
+    if program.endswith(".list"):
+        with open(program, encoding="utf-8") as stream:
+            return [tuple(line.split()) for line in stream if len(line.split()) == 2]
     text = subprocess.run([objdump, "-p", program], capture_output=True, text=True, check=True).stdout
     pairs, dll = [], None
     for line in text.splitlines():

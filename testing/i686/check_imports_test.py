@@ -33,6 +33,12 @@ def main():
                 file.write(text.replace(old, new, 1))
             return path
 
+        def delay_list(text):
+            path = os.path.join(folder, f"delay{len(os.listdir(folder))}.list")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write(text)
+            return path
+
         cases = [
             # name, arguments, exit status, lines the output must hold
             ("a program importing what 95 and NT 4 lack", [objdump, table, probe], 1,
@@ -55,6 +61,9 @@ def main():
              ["--every-program", objdump,
               table_with("| ole32.dll | CoCreateInstance |", "| ole32.dll | CoCreateInstanceEx |"), *programs], 1,
              ["ole32.dll CoCreateInstanceEx is marked 'import' but no program imports it"]),
+            ("a delay import of what 95 and NT 4 lack",
+             [objdump, table, delay_list("user32.dll GetAncestor\nuser32.dll GetParent\n")], 1,
+             ["user32.dll GetAncestor is missing on Windows 95 and NT 4"]),
             ("a system no family has", [objdump, table_with("| 95 | 3.1 | import | win32 |", "| 95 | 3.2 | import | win32 |"),
                                         program], 2, ["'3.2' is no system of its family"]),
         ]
