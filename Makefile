@@ -55,7 +55,7 @@ test-win64: win64
 # tests (make test-i686 runs it again).
 test-win32-imports: win32
 	@echo "== Imports, instructions and manifests of the i686 programs"
-	@$(CTEST) --preset win32 -R 'imports_old_windows_have|instructions_old_processors_have|manifests_embedded'
+	@$(CTEST) --preset win32 -R 'imports_old_windows_have|instructions_old_processors_have|manifests_embedded|delay_import_pointers'
 
 # The real i686 programs, in a few scenarios under 32-bit Wine, compared with
 # the x86-64 build's programs.  Where the kernel runs no 32-bit code, QEMU

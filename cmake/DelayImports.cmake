@@ -3,8 +3,10 @@
 # loaded at its first call instead of at the start.  A DLL is a word ending
 # in ".dll".  The stubs of every function listed are linked whole, so no
 # ordinary import of a listed function is taken from the toolchain's
-# libraries.  The property ZENTRIK_DELAY_IMPORT_LISTS of TARGET names the
-# files that list "dll function" for the import-table check.
+# libraries.  delay-imports/TARGET.list beside the program lists "dll
+# function" for the import-table check, and the test
+# TARGET_delay_import_pointers checks that every function's import pointer
+# starts at its stub.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(zentrik_delay_imports target)
@@ -12,6 +14,7 @@ function(zentrik_delay_imports target)
   set(functions "")
   set(libraries "")
   set(lists "")
+  set(keeps "")
   set(arguments ${ARGN} "end.dll")
   foreach(word IN LISTS arguments)
     if(word MATCHES "\\.dll$")
@@ -20,15 +23,16 @@ function(zentrik_delay_imports target)
         set(out ${CMAKE_CURRENT_BINARY_DIR}/delay-imports/${target}-${stem})
         find_library(import_library_${stem} NAMES ${stem} REQUIRED)
         add_custom_command(
-          OUTPUT ${out}.a ${out}.list
+          OUTPUT ${out}.a ${out}.list ${out}.keep
           COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/delay-imports
           COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/delay_import_lib.py ${CMAKE_DLLTOOL} ${CMAKE_NM}
-                  ${import_library_${stem}} ${dll} ${out}.a ${out}.list ${functions}
+                  ${import_library_${stem}} ${dll} ${out}.a ${out}.list ${out}.keep ${functions}
           DEPENDS ${CMAKE_SOURCE_DIR}/cmake/delay_import_lib.py
           COMMENT "Delay-import stubs of ${dll} for ${target}"
           VERBATIM)
         list(APPEND libraries ${out}.a)
         list(APPEND lists ${out}.list)
+        list(APPEND keeps ${out}.keep)
       endif()
       set(dll "${word}")
       set(functions "")
@@ -44,9 +48,18 @@ function(zentrik_delay_imports target)
             ${all} ${lists}
     DEPENDS ${lists}
     VERBATIM)
-  add_custom_target(${target}_delay_imports DEPENDS ${libraries} ${lists} ${all})
+  add_custom_target(${target}_delay_imports DEPENDS ${libraries} ${lists} ${keeps} ${all})
   add_dependencies(${target} ${target}_delay_imports)
   list(JOIN libraries " " joined)
   target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive ${joined} -Wl,--no-whole-archive")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${libraries})
+  # The stubs are named by nothing but the import pointers' first values:
+  # keep them through the removal of unused sections.
+  foreach(keep IN LISTS keeps)
+    target_link_options(${target} PRIVATE "-Wl,@${keep}")
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${libraries} ${keeps})
+  # Each function's import pointer must start at its stub.
+  add_test(NAME ${target}_delay_import_pointers
+           COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/testing/check_delay_imports.py ${CMAKE_OBJDUMP} ${CMAKE_NM}
+                   $<TARGET_FILE:${target}> ${all})
 endfunction()
