@@ -4,6 +4,7 @@
 
 #include "Exceptions.h"
 #include "PageRules.h"
+#include "WindowThreadCom.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::uint32_t FreeDiskSpaceKb(const std::string& path) {
 }
 
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, const std::string& prompt) {
+    if (!windowcom::Need()) throw WinException("Couldn't initialize COM");
     ShellPointer<IMalloc> allocator;
     if (FAILED(SHGetMalloc(allocator.Receive()))) throw WinException("Couldn't obtain Shell Malloc");
     // The desktop is the browser's root; a shell that cannot give it cannot

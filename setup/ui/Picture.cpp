@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "WindowThreadCom.h"
+
 namespace {
 
 // A file handle, closed once.
@@ -37,6 +39,7 @@ void Picture::Reset() {
 
 HRESULT Picture::Load(const std::string& path) {
     Reset();
+    if (!windowcom::Need()) return CO_E_NOTINITIALIZED;
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file) return HRESULT_FROM_WIN32(GetLastError());
     const DWORD size = GetFileSize(file.get(), nullptr);

@@ -23,8 +23,10 @@ public:
     // S_OK, or: the system's error as an HRESULT of the Win32 facility when
     // the file cannot be opened or sized, E_FAIL when fewer bytes were read
     // than the file holds or the loader refuses the bytes, E_OUTOFMEMORY
-    // when the block cannot be had.  A picture loaded before is released
-    // first, also on failure.
+    // when the block cannot be had, CO_E_NOTINITIALIZED when COM cannot be
+    // started on this thread (the first picture starts it: call this on the
+    // window thread).  A picture loaded before is released first, also on
+    // failure.
     HRESULT Load(const std::string& path);
     bool Loaded() const { return picture_ != nullptr; }
 

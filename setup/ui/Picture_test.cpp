@@ -6,13 +6,15 @@
 
 #include "SolidBmp.h"
 #include "TestFolder.h"
+#include "WindowThreadCom.h"
 
 namespace {
 
+// As in setup: the first picture starts COM on the thread, and the run
+// ends it.
 class PictureTest : public ::testing::Test {
 protected:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
+    windowcom::Run com;
     TestFolder folder;
 };
 

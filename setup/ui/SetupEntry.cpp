@@ -1,7 +1,5 @@
 #include "SetupEntry.h"
 
-#include <objbase.h>
-
 #include <memory>
 #include <new>
 
@@ -15,6 +13,7 @@
 #include "SetupMainWindow.h"
 #include "SystemFactsWin32.h"
 #include "Win32SystemCalls.h"
+#include "WindowThreadCom.h"
 
 namespace {
 
@@ -28,17 +27,6 @@ public:
 
 private:
     HCURSOR previous_;
-};
-
-// COM for this thread, from construction to destruction.
-class ComInitialization {
-public:
-    ComInitialization() {
-        if (FAILED(CoInitialize(nullptr))) throw WinException("Couldn't initialize COM");
-    }
-    ~ComInitialization() { CoUninitialize(); }
-    ComInitialization(const ComInitialization&) = delete;
-    ComInitialization& operator=(const ComInitialization&) = delete;
 };
 
 // The context is current for the life of this object.
@@ -57,7 +45,8 @@ int RunSetup(HINSTANCE instance, const std::vector<std::string>& arguments,
              std::unique_ptr<SetupContext>& context) {
     context = std::make_unique<SetupContext>(ReadSystemFacts(), "setup.zip",
                                              [] { return std::make_unique<WaitCursor>(); });
-    const ComInitialization com;
+    // COM comes when the first picture or shell call needs it.
+    const windowcom::Run com;
     ApplyCommandLine(*context, ModuleDirectory(), ParseCommandLine(arguments));
     const PublishedContext published(*context);
 
@@ -68,6 +57,7 @@ int RunSetup(HINSTANCE instance, const std::vector<std::string>& arguments,
     }
     if (const std::optional<ProgramRunner>& before = context->BeforeInstallProgram()) {
         Win32SystemCalls system;
+        windowcom::Need();  // the shell may open it through its extensions
         RunProgram(*before, system);
     }
     if (!window.Create(context->GetVariable("SWWindowTitle"), instance)) {

@@ -14,6 +14,7 @@
 #include "SetupContext.h"
 #include "SplashWindow.h"
 #include "Win32SystemCalls.h"
+#include "WindowThreadCom.h"
 #include "WindowsVersion.h"
 #include "resource.h"
 
@@ -186,6 +187,7 @@ void SetupMainWindow::FinalActions() {
         info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
         info.lpFile = readme.c_str();
         info.nShow = SW_SHOWNORMAL;
+        windowcom::Need();  // the shell opens documents through its extensions
         if (ShellExecuteExA(&info)) {
             readmeWaiter_ = std::make_unique<ReadmeWaiter>(hwnd_, info.hProcess);
             readmeWaiter_->Start();
@@ -210,6 +212,7 @@ void SetupMainWindow::RunApplication() {
             info.lpFile = path.c_str();
             info.lpDirectory = directory;
             info.nShow = SW_SHOWNORMAL;
+            windowcom::Need();
             if (ShellExecuteExA(&info) && info.hProcess) CloseHandle(info.hProcess);
         }
     }
