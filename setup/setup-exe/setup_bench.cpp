@@ -4,7 +4,8 @@
 // warm Wine and in turns.  Without the three paths it times this build's
 // programs; the benchmark passes stripped copies, the programs as users get
 // them (Wine maps the whole file at the start, debugging sections too).
-// Prints the medians and their ratios; judges nothing.
+// Prints the medians, their ratios and the median of each turn's ratio;
+// judges nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -113,11 +114,21 @@ int main(int argc, char** argv) {
     const double tMin = *std::min_element(trivial.begin(), trivial.end());
     const double sMin = *std::min_element(setup.begin(), setup.end());
     const double zMin = *std::min_element(zentrik.begin(), zentrik.end());
-    std::printf("start to first window under warm Wine, %d runs each:   median    fastest\n", runs);
+    // Each turn starts the three programs one after the other, so a turn's
+    // own ratio is free of the machine's drift between turns.
+    auto turnRatio = [&](const std::vector<double>& program) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < program.size(); ++i) ratios.push_back(program[i] / trivial[i]);
+        return Median(ratios);
+    };
+    std::printf("start to first window under warm Wine, %d runs each:   median    fastest  median of the turns' ratios\n",
+                runs);
     std::printf("  trivial Win32 program                          %7.1f ms %7.1f ms\n", t, tMin);
     std::printf("  setup.exe (first page)                         %7.1f ms %7.1f ms\n", s, sMin);
-    std::printf("    ratio (goal <= 1.2 x)                        %7.2f x  %7.2f x\n", s / t, sMin / tMin);
+    std::printf("    ratio (goal <= 1.2 x)                        %7.2f x  %7.2f x  %7.2f x\n", s / t, sMin / tMin,
+                turnRatio(setup));
     std::printf("  Zentrik.exe (first window)                     %7.1f ms %7.1f ms\n", z, zMin);
-    std::printf("    ratio (goal <= 1.2 x)                        %7.2f x  %7.2f x\n", z / t, zMin / tMin);
+    std::printf("    ratio (goal <= 1.2 x)                        %7.2f x  %7.2f x  %7.2f x\n", z / t, zMin / tMin,
+                turnRatio(zentrik));
     return 0;
 }
