@@ -15,14 +15,15 @@ import sys
 
 
 def sections(objdump, program):
-    """{name: (start, size)} of the program's sections, as addresses."""
+    """({name: (start, size)} of the program's sections, as addresses; the
+    size of a pointer in bytes), from the section headers."""
     text = subprocess.run([objdump, "-h", program], capture_output=True, text=True, check=True).stdout
     found = {}
     for line in text.splitlines():
         parts = line.split()
         if len(parts) >= 4 and parts[0].isdigit():
             found[parts[1]] = (int(parts[3], 16), int(parts[2], 16))
-    return found
+    return found, 8 if "x86-64" in text else 4
 
 
 def pointer_symbols(nm, program):
@@ -53,13 +54,11 @@ def main():
     for path in lists:
         with open(path) as stream:
             functions += [line.split()[1] for line in stream if line.strip()]
-    found = sections(objdump, program)
+    found, width = sections(objdump, program)
     if ".text" not in found:
         print(f"{program}: no code section found")
         return 1
     code_start, code_size = found[".text"]
-    width = 8 if "x86-64" in subprocess.run([objdump, "-f", program], capture_output=True, text=True,
-                                              check=True).stdout else 4
     pointers = pointer_symbols(nm, program)
     problems = []
     for function in functions:
