@@ -439,6 +439,24 @@ TEST_F(SetupExe, BackOnTheFirstEnabledPageEndsTheSetup) {
     EXPECT_EQ(scenario_.ExitCode(), 0u) << "ended at once, without the exit confirmation";
 }
 
+// The picture is a resource of the program (stored run-length encoded to
+// keep setup.exe small): the page must show it, not an empty control.
+TEST_F(SetupExe, ThePageShowsTheBuiltInPicture) {
+    Start();
+    HWND page = WaitForPage(scenario_.Program());
+    ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
+    HWND picture = Control(page, IDC_PICTURE);
+    ASSERT_TRUE(picture && IsWindowVisible(picture));
+    RECT area;
+    GetClientRect(picture, &area);
+    const int pixels = area.right * area.bottom;
+    ASSERT_GT(pixels, 100 * 200);
+    // Most of it is the blue between the picture's navy and steel, and the
+    // turns of its core are copper.
+    EXPECT_GT(CountPixels(picture, RGB(29, 52, 84)), pixels / 2);
+    EXPECT_GT(CountPixels(picture, RGB(201, 121, 59)), 50);
+}
+
 TEST_F(SetupExe, ExpressSetupShowsOnlyTheProcessPage) {
     const WindowsVersionOverride win98("win98");
     EarlierInstallation earlier;
