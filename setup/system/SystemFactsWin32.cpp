@@ -110,6 +110,8 @@ SystemFacts ReadSystemFacts(const WindowsVersion& version, ShellFolders shellFol
         for (int csidl : kSettingsShellFolders) {
             if (std::optional<std::string> path = ShellFolder(csidl, folderPath)) facts.shellFolders[csidl] = *path;
         }
+    } else if (shellFolders == ShellFolders::kOnDemand) {
+        facts.nameShellFolder = [](int csidl) { return ShellFolder(csidl, FolderPathFunction()); };
     }
 
     facts.tempDir = ReadSystemPath(

@@ -5,12 +5,14 @@
 
 struct WindowsVersion;
 
-// Whether the shell folders are read too.  Naming them costs a start some
-// 20 ms (more under load), and the uninstaller needs none.
-enum class ShellFolders { kRead, kSkip };
+// Whether the shell folders are read now, when the settings first need one
+// (facts.nameShellFolder), or not at all.  Naming them all costs a start a
+// few milliseconds (tens through the item lists of the oldest systems), the
+// setup's first page needs none of them, and the uninstaller none at all.
+enum class ShellFolders { kRead, kOnDemand, kSkip };
 
 // Fills every field of SystemFacts from the running system (the shell
-// folders only with ShellFolders::kRead).  `version` decides isNT.  Nothing
+// folders as `shellFolders` says).  `version` decides isNT.  Nothing
 // here throws for a missing value: a registry value that cannot be read
 // stays empty (the settings fall back to their defaults), a shell folder the
 // system cannot name is left out, and a directory the system cannot name

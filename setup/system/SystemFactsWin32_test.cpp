@@ -93,19 +93,34 @@ TEST(SystemFactsWin32, FoldersProgramAndPlatform) {
     EXPECT_EQ(facts.isNT, WindowsVersion::Read().IsNT());
 }
 
-TEST(SystemFactsWin32, SkippingTheShellFoldersLeavesOnlyThemOut) {
+// The other two ways leave the shell folders out of the facts and change
+// nothing else; on demand, the reader names each as reading them all does.
+TEST(SystemFactsWin32, DeferringOrSkippingTheShellFoldersLeavesOnlyThemOut) {
     const WindowsVersion version = WindowsVersion::Read();
     const SystemFacts all = ReadSystemFacts(version);
-    const SystemFacts without = ReadSystemFacts(version, ShellFolders::kSkip);
     EXPECT_FALSE(all.shellFolders.empty());
-    EXPECT_TRUE(without.shellFolders.empty());
-    EXPECT_EQ(without.programFile, all.programFile);
-    EXPECT_EQ(without.programFilesDir, all.programFilesDir);
-    EXPECT_EQ(without.commonFilesDir, all.commonFilesDir);
-    EXPECT_EQ(without.windowsDir, all.windowsDir);
-    EXPECT_EQ(without.systemDir, all.systemDir);
-    EXPECT_EQ(without.tempDir, all.tempDir);
-    EXPECT_EQ(without.isNT, all.isNT);
+    EXPECT_FALSE(all.nameShellFolder);
+    for (ShellFolders way : {ShellFolders::kOnDemand, ShellFolders::kSkip}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const SystemFacts without = ReadSystemFacts(version, way);
+        EXPECT_TRUE(without.shellFolders.empty());
+        EXPECT_EQ(without.programFile, all.programFile);
+        EXPECT_EQ(without.programFilesDir, all.programFilesDir);
+        EXPECT_EQ(without.commonFilesDir, all.commonFilesDir);
+        EXPECT_EQ(without.windowsDir, all.windowsDir);
+        EXPECT_EQ(without.systemDir, all.systemDir);
+        EXPECT_EQ(without.tempDir, all.tempDir);
+        EXPECT_EQ(without.isNT, all.isNT);
+        if (way == ShellFolders::kSkip) {
+            EXPECT_FALSE(without.nameShellFolder);
+            continue;
+        }
+        ASSERT_TRUE(without.nameShellFolder);
+        for (int csidl : kSettingsShellFolders) {
+            SCOPED_TRACE(csidl);
+            EXPECT_EQ(without.nameShellFolder(csidl), std::optional<std::string>(all.ShellFolder(csidl)));
+        }
+    }
 }
 
 TEST(SystemFactsWin32, PlatformFollowsTheVersionGiven) {

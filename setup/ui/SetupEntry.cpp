@@ -13,6 +13,7 @@
 #include "SetupMainWindow.h"
 #include "SystemFactsWin32.h"
 #include "Win32SystemCalls.h"
+#include "WindowsVersion.h"
 #include "WindowThreadCom.h"
 
 namespace {
@@ -43,7 +44,7 @@ public:
 // report a failure to write it, after anything here failed.
 int RunSetup(HINSTANCE instance, const std::vector<std::string>& arguments,
              std::unique_ptr<SetupContext>& context) {
-    context = std::make_unique<SetupContext>(ReadSystemFacts(), "setup.zip",
+    context = std::make_unique<SetupContext>(ReadSystemFacts(WindowsVersion::Read(), ShellFolders::kOnDemand), "setup.zip",
                                              [] { return std::make_unique<WaitCursor>(); });
     // COM comes when the first picture or shell call needs it.
     const windowcom::Run com;

@@ -1,6 +1,7 @@
 #include "InstallWorker.h"
 
 #include "InstallRun.h"
+#include "SetupContext.h"
 
 namespace {
 
@@ -10,7 +11,11 @@ std::atomic<bool> restartRequired{false};
 
 InstallWorker::InstallWorker(SetupContext& context, SystemCalls& system, ProgressDisplay& progress,
                              InstallObserver& observer, const WindowsVersion& version)
-    : context_(context), system_(system), progress_(progress), observer_(observer), version_(version) {}
+    : context_(context), system_(system), progress_(progress), observer_(observer), version_(version) {
+    // Named here, on the thread that built the worker: the page may still
+    // read the settings while the run's reads would otherwise name a folder.
+    context_.NameShellFolders();
+}
 
 void InstallWorker::Run() {
     outcome_ = RunInstallation(context_, system_, progress_, version_, observer_, &stop_);

@@ -175,19 +175,33 @@ void SetupContext::Load(const SystemFacts& facts, const LoadingIndicatorFactory&
     SetVariable("SetupDir", setupDir_);
     SetVariable("WinDir", windowsDir_);
     SetVariable("WinSysDir", systemDir_);
-    SetVariable("Desktop", facts.ShellFolder(kCsidlDesktop));
-    SetVariable("StartUp", facts.ShellFolder(kCsidlStartup));
-    SetVariable("StartMenu", facts.ShellFolder(kCsidlStartMenu));
-    SetVariable("StartMenuPrograms", facts.ShellFolder(kCsidlPrograms));
-    SetVariable("AppSCFolder", facts.ShellFolder(kCsidlPrograms) + kProgramGroupReference);
+    // The folders the facts hold, or all when nothing could name them later,
+    // are set now; the others when first read.
+    nameShellFolder_ = facts.nameShellFolder;
+    for (std::optional<std::string>& folder : namedFolders_) folder.reset();
+    someFolderUnnamed_ = false;
+    std::size_t unnamed = 0;
+    auto folderVariable = [&](const char* name, int csidl, const char* suffix) {
+        if (!nameShellFolder_ || facts.shellFolders.count(csidl)) {
+            SetVariable(name, facts.ShellFolder(csidl) + suffix);
+        } else {
+            unnamedFolders_[unnamed++] = UnnamedFolder{name, csidl, suffix};
+            someFolderUnnamed_ = true;
+        }
+    };
     const bool nt = facts.isNT;
-    SetVariable("CommonDesktop", facts.ShellFolder(nt ? kCsidlCommonDesktop : kCsidlDesktop));
-    SetVariable("CommonStartUp", facts.ShellFolder(nt ? kCsidlCommonStartup : kCsidlStartup));
-    SetVariable("CommonStartMenu", facts.ShellFolder(nt ? kCsidlCommonStartMenu : kCsidlStartMenu));
-    SetVariable("CommonStartMenuPrograms", facts.ShellFolder(nt ? kCsidlCommonPrograms : kCsidlPrograms));
-    SetVariable("CommonAppSCFolder",
-                facts.ShellFolder(nt ? kCsidlCommonPrograms : kCsidlPrograms) + kProgramGroupReference);
-    SetVariable("QuickLaunchBar", facts.ShellFolder(kCsidlAppData) + kQuickLaunch);
+    folderVariable("Desktop", kCsidlDesktop, "");
+    folderVariable("StartUp", kCsidlStartup, "");
+    folderVariable("StartMenu", kCsidlStartMenu, "");
+    folderVariable("StartMenuPrograms", kCsidlPrograms, "");
+    folderVariable("AppSCFolder", kCsidlPrograms, kProgramGroupReference);
+    folderVariable("CommonDesktop", nt ? kCsidlCommonDesktop : kCsidlDesktop, "");
+    folderVariable("CommonStartUp", nt ? kCsidlCommonStartup : kCsidlStartup, "");
+    folderVariable("CommonStartMenu", nt ? kCsidlCommonStartMenu : kCsidlStartMenu, "");
+    folderVariable("CommonStartMenuPrograms", nt ? kCsidlCommonPrograms : kCsidlPrograms, "");
+    folderVariable("CommonAppSCFolder", nt ? kCsidlCommonPrograms : kCsidlPrograms, kProgramGroupReference);
+    folderVariable("QuickLaunchBar", kCsidlAppData, kQuickLaunch);
+    while (unnamed < kFolderVariables) unnamedFolders_[unnamed++] = UnnamedFolder{};
     SetVariable("TempDir", facts.tempDir);
 
     script_ = std::make_unique<SetupScript>(SetupScript::FromFile(ScriptPath("Setup.ini"), "Setup.ini"));
@@ -341,13 +355,52 @@ std::string SetupContext::ScriptPath(const std::string& name) const {
 // ---- Variables ------------------------------------------------------------
 
 std::string SetupContext::GetVariable(const std::string& name, bool expand) {
+    NameFolderVariable(name);
     std::string value = variables_[name];
     if (expand) ExpandVariables(value);
     return value;
 }
 
 void SetupContext::SetVariable(const std::string& name, const std::string& value) {
+    if (someFolderUnnamed_) {
+        for (UnnamedFolder& folder : unnamedFolders_) {
+            if (folder.name && name == folder.name) folder.name = nullptr;
+        }
+    }
     variables_[name] = value;
+}
+
+void SetupContext::NameFolderVariable(const std::string& name) const {
+    if (!someFolderUnnamed_) return;
+    for (UnnamedFolder& folder : unnamedFolders_) {
+        if (!folder.name || name != folder.name) continue;
+        variables_[name] = NamedShellFolder(folder.csidl) + folder.suffix;
+        folder.name = nullptr;
+    }
+}
+
+const std::string& SetupContext::NamedShellFolder(int csidl) const {
+    static const std::string kNone;
+    for (std::size_t i = 0; i < kShellFolders; ++i) {
+        if (kSettingsShellFolders[i] != csidl) continue;
+        // Asked once per folder; a folder the system cannot name reads as "".
+        if (!namedFolders_[i]) namedFolders_[i] = nameShellFolder_(csidl).value_or(std::string());
+        return *namedFolders_[i];
+    }
+    return kNone;
+}
+
+void SetupContext::NameShellFolders() const {
+    if (!someFolderUnnamed_) return;
+    for (const UnnamedFolder& folder : unnamedFolders_) {
+        if (folder.name) NameFolderVariable(folder.name);
+    }
+    someFolderUnnamed_ = false;
+}
+
+const SetupContext::VariableMap& SetupContext::Variables() const {
+    NameShellFolders();
+    return variables_;
 }
 
 bool SetupContext::GetBoolVariable(const std::string& name) {
@@ -368,7 +421,9 @@ void SetupContext::ExpandVariables(std::string& text) const {
         if (open == std::string::npos) return;
         const std::size_t close = text.find('%', open + 1);
         if (close == std::string::npos) return;
-        const auto it = variables_.find(text.substr(open + 1, close - open - 1));
+        const std::string name = text.substr(open + 1, close - open - 1);
+        NameFolderVariable(name);
+        const auto it = variables_.find(name);
         if (it == variables_.end()) {
             position = open + 1;
             continue;

@@ -130,8 +130,17 @@ public:
     bool LoadLanguageKey(const std::string& section, const std::string& key,
                          const std::string& variable = "");
 
-    // The whole store, read-only (for tools that list the settings).
-    const VariableMap& Variables() const { return variables_; }
+    // The whole store, read-only (for tools that list the settings).  Names
+    // the shell folders still unnamed first.
+    const VariableMap& Variables() const;
+
+    // The shell-folder variables (Desktop ... QuickLaunchBar) are named when
+    // a read first needs one, through facts.nameShellFolder (folders the
+    // facts already hold are set at load).  A variable set before then keeps
+    // its set value, and the folder is never asked for.  NameShellFolders
+    // names those still unnamed: the installation run calls it before its
+    // worker starts, so that the worker's reads change nothing in the store.
+    void NameShellFolders() const;
 
     // ---- Setup script -------------------------------------------------------
 
@@ -243,7 +252,26 @@ private:
     std::optional<std::string> ReadCommand(const std::string& enableKey, const std::string& key);
     PageSwitches ReadSwitches();
 
-    VariableMap variables_;
+    // A shell-folder variable whose folder is named when a read first needs
+    // it: the variable's name (nullptr once named or set), the folder's CSIDL
+    // number and what follows the folder in the value.
+    struct UnnamedFolder {
+        const char* name;
+        int csidl;
+        const char* suffix;
+    };
+    static constexpr std::size_t kFolderVariables = 12;
+    static constexpr std::size_t kShellFolders = sizeof kSettingsShellFolders / sizeof kSettingsShellFolders[0];
+    void NameFolderVariable(const std::string& name) const;
+    const std::string& NamedShellFolder(int csidl) const;
+
+    // Mutable: a read may name a shell folder (only ever on the thread that
+    // has the context).
+    mutable VariableMap variables_;
+    mutable UnnamedFolder unnamedFolders_[kFolderVariables] = {};
+    mutable bool someFolderUnnamed_ = false;
+    mutable std::optional<std::string> namedFolders_[kShellFolders];  // by place in kSettingsShellFolders
+    std::function<std::optional<std::string>(int)> nameShellFolder_;
     std::unique_ptr<SetupScript> script_;
     std::unique_ptr<SetupScript> language_;
     std::string languageFileName_;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Exceptions.h"
 #include "InstallLog.h"
@@ -306,6 +308,68 @@ TEST_F(SetupContextTest, CommonFoldersOnWindows9xAreTheUsersOwn) {
     EXPECT_EQ(ctx->GetVariable("CommonStartMenu"), ctx->GetVariable("StartMenu"));
     EXPECT_EQ(ctx->GetVariable("CommonStartMenuPrograms"), kPrograms);
     EXPECT_EQ(ctx->GetVariable("CommonAppSCFolder"), std::string(kPrograms) + "\\Orlenta Magnetics");
+}
+
+// The facts name no shell folder up front; the context asks for each when a
+// read first needs it, and at most once.
+TEST_F(SetupContextTest, ShellFoldersAreNamedWhenFirstNeeded) {
+    const SystemFacts eager = Facts();
+    std::vector<int> asked;
+    SystemFacts lazy = eager;
+    lazy.shellFolders.clear();
+    lazy.nameShellFolder = [&](int csidl) -> std::optional<std::string> {
+        asked.push_back(csidl);
+        return eager.ShellFolder(csidl);
+    };
+
+    {
+        auto ctx = Load(lazy);
+        EXPECT_TRUE(asked.empty()) << "loading needs no shell folder";
+        std::string text = "%Desktop%\\%Desktop%";
+        ctx->ExpandVariables(text);
+        EXPECT_EQ(text, eager.ShellFolder(kCsidlDesktop) + "\\" + eager.ShellFolder(kCsidlDesktop));
+        EXPECT_EQ(ctx->GetVariable("AppSCFolder"), std::string(kPrograms) + "\\Orlenta Magnetics");
+        EXPECT_EQ(ctx->GetVariable("StartMenuPrograms"), kPrograms);  // the same folder: not asked again
+        EXPECT_EQ(asked, (std::vector<int>{kCsidlDesktop, kCsidlPrograms}));
+
+        // A value set before the folder is named wins, and the folder is never asked for.
+        ctx->SetVariable("QuickLaunchBar", "D:\\Bar");
+        EXPECT_EQ(ctx->GetVariable("QuickLaunchBar"), "D:\\Bar");
+
+        // Naming the rest gives the store an eager load gives, but the value set.
+        ctx->NameShellFolders();
+        const std::size_t afterNaming = asked.size();
+        auto reference = Load(eager);
+        reference->SetVariable("QuickLaunchBar", "D:\\Bar");
+        EXPECT_EQ(ctx->Variables(), reference->Variables());
+        EXPECT_EQ(asked.size(), afterNaming);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), kCsidlAppData), 0);
+        EXPECT_EQ(afterNaming, std::size(kSettingsShellFolders) - 1);
+    }
+
+    // Windows 9x: the common folders are the user's own, asked as such.
+    asked.clear();
+    lazy.isNT = false;
+    {
+        auto ctx = Load(lazy);
+        EXPECT_EQ(ctx->GetVariable("CommonDesktop"), eager.ShellFolder(kCsidlDesktop));
+        EXPECT_EQ(asked, (std::vector<int>{kCsidlDesktop}));
+    }
+
+    // A folder the system cannot name reads as "", its suffix kept, as in an eager load.
+    asked.clear();
+    lazy.isNT = true;
+    lazy.nameShellFolder = [&](int csidl) -> std::optional<std::string> {
+        asked.push_back(csidl);
+        return std::nullopt;
+    };
+    {
+        auto ctx = Load(lazy);
+        EXPECT_EQ(ctx->GetVariable("QuickLaunchBar"), "\\Microsoft\\Internet Explorer\\Quick Launch");
+        EXPECT_EQ(ctx->GetVariable("Desktop"), "");
+        EXPECT_EQ(ctx->GetVariable("Desktop"), "");
+        EXPECT_EQ(asked, (std::vector<int>{kCsidlAppData, kCsidlDesktop}));
+    }
 }
 
 TEST_F(SetupContextTest, ActionRecordsAreExpandedWithTheUsersChoices) {

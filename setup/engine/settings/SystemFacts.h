@@ -5,6 +5,7 @@
 // setupcheck uses a default Windows XP installation's folders when it runs
 // elsewhere.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ struct SystemFacts {
     // Shell folders by their CSIDL number (kSettingsShellFolders).
     // A folder the system could not name is absent and reads as "".
     std::map<int, std::string> shellFolders;
+    // Names a shell folder that shellFolders lacks, when the settings first
+    // need it: naming them all costs a start a few milliseconds, and most
+    // runs need them only for their shortcuts.  Without a reader, or when it
+    // returns nullopt, the folder reads as "".
+    std::function<std::optional<std::string>(int csidl)> nameShellFolder;
     std::string tempDir;  // ends with a backslash, as the system returns it
     bool isNT = true;     // the version information reports the NT platform
 
