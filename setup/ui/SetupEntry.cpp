@@ -44,8 +44,9 @@ public:
 // report a failure to write it, after anything here failed.
 int RunSetup(HINSTANCE instance, const std::vector<std::string>& arguments,
              std::unique_ptr<SetupContext>& context) {
-    context = std::make_unique<SetupContext>(ReadSystemFacts(WindowsVersion::Read(), ShellFolders::kOnDemand), "setup.zip",
-                                             [] { return std::make_unique<WaitCursor>(); });
+    // The first page needs no shell folder: each is named when first read.
+    context = std::make_unique<SetupContext>(ReadSystemFacts(WindowsVersion::Read(), ShellFolders::kOnDemand),
+                                             "setup.zip", [] { return std::make_unique<WaitCursor>(); });
     // COM comes when the first picture or shell call needs it.
     const windowcom::Run com;
     ApplyCommandLine(*context, ModuleDirectory(), ParseCommandLine(arguments));
