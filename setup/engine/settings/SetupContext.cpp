@@ -1,6 +1,7 @@
 #include "SetupContext.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "Exceptions.h"
 #include "InstallLog.h"
@@ -15,6 +16,29 @@ const char kDefaultCommonFiles[] = "C:\\Program Files\\Common Files";
 // user picks after loading.
 const char kProgramGroupReference[] = "\\%OutputProgramGroup%";
 const char kQuickLaunch[] = "\\Microsoft\\Internet Explorer\\Quick Launch";
+
+// The shell-folder variables, in the order they are set.  On Windows 9x the
+// common folders are the user's own.
+struct FolderVariable {
+    const char* name;
+    int csidl;
+    int csidl9x;
+    const char* suffix;
+};
+
+const FolderVariable kFolderVariableTable[] = {
+    {"Desktop", kCsidlDesktop, kCsidlDesktop, ""},
+    {"StartUp", kCsidlStartup, kCsidlStartup, ""},
+    {"StartMenu", kCsidlStartMenu, kCsidlStartMenu, ""},
+    {"StartMenuPrograms", kCsidlPrograms, kCsidlPrograms, ""},
+    {"AppSCFolder", kCsidlPrograms, kCsidlPrograms, kProgramGroupReference},
+    {"CommonDesktop", kCsidlCommonDesktop, kCsidlDesktop, ""},
+    {"CommonStartUp", kCsidlCommonStartup, kCsidlStartup, ""},
+    {"CommonStartMenu", kCsidlCommonStartMenu, kCsidlStartMenu, ""},
+    {"CommonStartMenuPrograms", kCsidlCommonPrograms, kCsidlPrograms, ""},
+    {"CommonAppSCFolder", kCsidlCommonPrograms, kCsidlPrograms, kProgramGroupReference},
+    {"QuickLaunchBar", kCsidlAppData, kCsidlAppData, kQuickLaunch},
+};
 
 struct KeyVariable {
     const char* key;
@@ -180,28 +204,18 @@ void SetupContext::Load(const SystemFacts& facts, const LoadingIndicatorFactory&
     nameShellFolder_ = facts.nameShellFolder;
     for (std::optional<std::string>& folder : namedFolders_) folder.reset();
     someFolderUnnamed_ = false;
-    std::size_t unnamed = 0;
-    auto folderVariable = [&](const char* name, int csidl, const char* suffix) {
+    static_assert(std::size(kFolderVariableTable) == kFolderVariables, "one entry per folder variable");
+    for (std::size_t i = 0; i < kFolderVariables; ++i) {
+        const FolderVariable& variable = kFolderVariableTable[i];
+        const int csidl = facts.isNT ? variable.csidl : variable.csidl9x;
+        unnamedFolders_[i] = UnnamedFolder{};
         if (!nameShellFolder_ || facts.shellFolders.count(csidl)) {
-            SetVariable(name, facts.ShellFolder(csidl) + suffix);
+            SetVariable(variable.name, facts.ShellFolder(csidl) + variable.suffix);
         } else {
-            unnamedFolders_[unnamed++] = UnnamedFolder{name, csidl, suffix};
+            unnamedFolders_[i] = UnnamedFolder{variable.name, csidl, variable.suffix};
             someFolderUnnamed_ = true;
         }
-    };
-    const bool nt = facts.isNT;
-    folderVariable("Desktop", kCsidlDesktop, "");
-    folderVariable("StartUp", kCsidlStartup, "");
-    folderVariable("StartMenu", kCsidlStartMenu, "");
-    folderVariable("StartMenuPrograms", kCsidlPrograms, "");
-    folderVariable("AppSCFolder", kCsidlPrograms, kProgramGroupReference);
-    folderVariable("CommonDesktop", nt ? kCsidlCommonDesktop : kCsidlDesktop, "");
-    folderVariable("CommonStartUp", nt ? kCsidlCommonStartup : kCsidlStartup, "");
-    folderVariable("CommonStartMenu", nt ? kCsidlCommonStartMenu : kCsidlStartMenu, "");
-    folderVariable("CommonStartMenuPrograms", nt ? kCsidlCommonPrograms : kCsidlPrograms, "");
-    folderVariable("CommonAppSCFolder", nt ? kCsidlCommonPrograms : kCsidlPrograms, kProgramGroupReference);
-    folderVariable("QuickLaunchBar", kCsidlAppData, kQuickLaunch);
-    while (unnamed < kFolderVariables) unnamedFolders_[unnamed++] = UnnamedFolder{};
+    }
     SetVariable("TempDir", facts.tempDir);
 
     script_ = std::make_unique<SetupScript>(SetupScript::FromFile(ScriptPath("Setup.ini"), "Setup.ini"));

@@ -260,7 +260,7 @@ private:
         int csidl;
         const char* suffix;
     };
-    static constexpr std::size_t kFolderVariables = 12;
+    static constexpr std::size_t kFolderVariables = 11;  // Desktop ... QuickLaunchBar
     static constexpr std::size_t kShellFolders = sizeof kSettingsShellFolders / sizeof kSettingsShellFolders[0];
     void NameFolderVariable(const std::string& name) const;
     const std::string& NamedShellFolder(int csidl) const;
