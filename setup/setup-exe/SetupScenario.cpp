@@ -141,7 +141,7 @@ SetupScenario::~SetupScenario() {
     // it for a moment, which only leaves a stray folder in TEMP.
 }
 
-bool SetupScenario::Start(const std::string& arguments) {
+void SetupScenario::WriteTexts() {
     auto omitted = [this](const char* name) {
         return std::find(omitted_.begin(), omitted_.end(), name) != omitted_.end();
     };
@@ -152,7 +152,9 @@ bool SetupScenario::Start(const std::string& arguments) {
     deutsch.Set("WELCOME_DIALOG", "Dialog_Title", "Willkommen");
     WriteText(File("Deutsch.dat"), deutsch.Text());
     if (omitted("setup.zip")) DeleteFileA(File("setup.zip").c_str());
+}
 
+bool SetupScenario::Launch(const std::string& arguments) {
     // setup.zip is opened by bare name in the current directory.
     return program_.Start(File("setup.exe"), arguments, Folder());
 }

@@ -62,7 +62,15 @@ public:
 
     // Writes the texts and starts setup.exe with `arguments`.  False when
     // the program did not start.
-    bool Start(const std::string& arguments = "");
+    bool Start(const std::string& arguments = "") {
+        WriteTexts();
+        return Launch(arguments);
+    }
+    // The two halves of Start, for a benchmark that times the program's
+    // start alone: the texts (Setup.ini and the language files, less what
+    // Omit left out), then setup.exe itself.
+    void WriteTexts();
+    bool Launch(const std::string& arguments = "");
     guidriver::Program& Program() { return program_; }
     // The exit code once the program has ended within `timeoutMs`;
     // STILL_ACTIVE when it still runs.

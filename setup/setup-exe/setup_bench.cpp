@@ -20,15 +20,31 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The first shown window of a process, for EnumWindows.
+struct ShownWindow {
+    DWORD process;
+    HWND window = nullptr;
+};
+
 BOOL CALLBACK AnyShownWindow(HWND window, LPARAM found) {
-    auto* state = reinterpret_cast<std::pair<DWORD, bool>*>(found);
+    auto* state = reinterpret_cast<ShownWindow*>(found);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == state->first && IsWindowVisible(window)) {
-        state->second = true;
+    if (process == state->process && IsWindowVisible(window)) {
+        state->window = window;
         return FALSE;
     }
     return TRUE;
+}
+
+// A shown window of the program's process; nullptr while it has none.  The
+// one probe for all three programs: a costlier one, polled every
+// millisecond, would take the processor and Wine's server from the program
+// it times.
+HWND ShownWindowOf(const Program& program) {
+    ShownWindow state{program.processId()};
+    EnumWindows(AnyShownWindow, reinterpret_cast<LPARAM>(&state));
+    return state.window;
 }
 
 // Milliseconds from just before `start` until `shown` holds, polled every
@@ -47,11 +63,7 @@ double TimeToWindow(const std::function<bool()>& start, const std::function<bool
 double WindowRun(const char* path) {
     Program program;
     return TimeToWindow([&] { return program.Start(WindowsPath(path)); },
-                        [&] {
-                            std::pair<DWORD, bool> state{program.processId(), false};
-                            EnumWindows(AnyShownWindow, reinterpret_cast<LPARAM>(&state));
-                            return state.second;
-                        });
+                        [&] { return ShownWindowOf(program) != nullptr; });
 }
 
 // The programs timed, as Windows paths.
@@ -60,10 +72,21 @@ std::string trivialExe, setupExe, zentrikExe;
 double TrivialRun() { return WindowRun(trivialExe.c_str()); }
 double ZentrikRun() { return WindowRun(zentrikExe.c_str()); }
 
+// setup.exe's start to its first page: to its first shown window, which
+// must be that page (-1 when it is not).  Its folder is made and its texts
+// written before the clock starts, as the trivial program's file is there
+// before its start.
 double SetupRun() {
     SetupScenario scenario(setupExe);
-    return TimeToWindow([&] { return scenario.Start(); },
-                        [&] { return WaitForPage(scenario.Program(), 0) != nullptr; });
+    scenario.WriteTexts();
+    HWND first = nullptr;
+    const double ms = TimeToWindow([&] { return scenario.Launch(); },
+                                   [&] { return (first = ShownWindowOf(scenario.Program())) != nullptr; });
+    if (ms >= 0 && WaitForPage(scenario.Program(), 5000) != first) {
+        std::fprintf(stderr, "setup_bench: setup.exe showed another window before its first page\n");
+        return -1;
+    }
+    return ms;
 }
 
 double Median(std::vector<double> values) {
