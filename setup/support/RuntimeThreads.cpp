@@ -12,23 +12,24 @@
 // the library together with its own definitions of these, and the link
 // stops on the duplicates: it cannot mix the two silently.
 //
-// The types and initial values are the library's (pthread.h): a mutex or
-// condition is a pointer-sized word whose statically initialised values are
-// -1, -2 and -3, a once flag is a long starting at 0, a key is a TLS index.
+// The library's header declares them, so the compiler holds each definition
+// to its declaration.  A mutex or condition is a pointer-sized word with
+// static initialisers, a once flag a long, a key a TLS index.
 
+#include <pthread.h>
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-using Word = std::intptr_t;
-
 // A mutex word not yet given its critical section: a static initialiser
 // (normal, error-checking, recursive) or a zeroed word.
-bool Unset(Word word) { return word >= -3 && word <= 0; }
+bool Unset(pthread_mutex_t word) {
+    return word == PTHREAD_MUTEX_INITIALIZER || word == PTHREAD_ERRORCHECK_MUTEX_INITIALIZER ||
+           word == PTHREAD_RECURSIVE_MUTEX_INITIALIZER || word == 0;
+}
 
 CRITICAL_SECTION* NewSection() {
     auto* section = static_cast<CRITICAL_SECTION*>(std::malloc(sizeof(CRITICAL_SECTION)));
@@ -43,19 +44,19 @@ void FreeSection(CRITICAL_SECTION* section) {
 
 // The mutex's critical section, made at its first use; null when memory ran
 // out.  Two threads may race to make it: one wins, the other frees its own.
-CRITICAL_SECTION* SectionOf(Word* mutex) {
-    Word word = __atomic_load_n(mutex, __ATOMIC_ACQUIRE);
+CRITICAL_SECTION* SectionOf(pthread_mutex_t* mutex) {
+    pthread_mutex_t word = __atomic_load_n(mutex, __ATOMIC_ACQUIRE);
     if (!Unset(word)) return reinterpret_cast<CRITICAL_SECTION*>(word);
     CRITICAL_SECTION* made = NewSection();
     if (!made) return nullptr;
-    if (__atomic_compare_exchange_n(mutex, &word, reinterpret_cast<Word>(made), false, __ATOMIC_ACQ_REL,
+    if (__atomic_compare_exchange_n(mutex, &word, reinterpret_cast<pthread_mutex_t>(made), false, __ATOMIC_ACQ_REL,
                                     __ATOMIC_ACQUIRE))
         return made;
     FreeSection(made);
     return reinterpret_cast<CRITICAL_SECTION*>(word);
 }
 
-enum : long { kOnceNotRun = 0, kOnceRunning = 1, kOnceDone = 2 };
+enum : pthread_once_t { kOnceNotRun = PTHREAD_ONCE_INIT, kOnceRunning, kOnceDone };
 
 }  // namespace
 
@@ -68,9 +69,9 @@ extern "C" {
 // Runs `function` once for the flag; a second caller waits until that run
 // has finished.  Sleep(1), not Sleep(0), so a waiter cannot starve a running
 // thread of lower priority.
-int pthread_once(long* once, void (*function)()) {
+int pthread_once(pthread_once_t* once, void (*function)()) {
     if (__atomic_load_n(once, __ATOMIC_ACQUIRE) == kOnceDone) return 0;
-    long expected = kOnceNotRun;
+    pthread_once_t expected = kOnceNotRun;
     if (__atomic_compare_exchange_n(once, &expected, kOnceRunning, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
         function();
         __atomic_store_n(once, kOnceDone, __ATOMIC_RELEASE);
@@ -82,23 +83,23 @@ int pthread_once(long* once, void (*function)()) {
 
 // Every mutex is recursive, as a critical section is; the runtime never
 // relies on a mutex refusing its owner.
-int pthread_mutex_init(Word* mutex, const void* /*attributes*/) {
+int pthread_mutex_init(pthread_mutex_t* mutex, const pthread_mutexattr_t* /*attributes*/) {
     CRITICAL_SECTION* section = NewSection();
     if (!section) return ENOMEM;
-    *mutex = reinterpret_cast<Word>(section);
+    *mutex = reinterpret_cast<pthread_mutex_t>(section);
     return 0;
 }
 
-int pthread_mutex_destroy(Word* mutex) {
+int pthread_mutex_destroy(pthread_mutex_t* mutex) {
     if (!Unset(*mutex)) FreeSection(reinterpret_cast<CRITICAL_SECTION*>(*mutex));
-    *mutex = -1;
+    *mutex = PTHREAD_MUTEX_INITIALIZER;
     return 0;
 }
 
 // Locking and unlocking keep the thread's last error: the runtime locks
 // while an exception is thrown, and a handler may still ask for the error
 // that caused it.
-int pthread_mutex_lock(Word* mutex) {
+int pthread_mutex_lock(pthread_mutex_t* mutex) {
     const DWORD lastError = GetLastError();
     CRITICAL_SECTION* section = SectionOf(mutex);
     if (!section) return ENOMEM;
@@ -107,8 +108,8 @@ int pthread_mutex_lock(Word* mutex) {
     return 0;
 }
 
-int pthread_mutex_unlock(Word* mutex) {
-    const Word word = __atomic_load_n(mutex, __ATOMIC_ACQUIRE);
+int pthread_mutex_unlock(pthread_mutex_t* mutex) {
+    const pthread_mutex_t word = __atomic_load_n(mutex, __ATOMIC_ACQUIRE);
     if (Unset(word)) return EPERM;
     const DWORD lastError = GetLastError();
     LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(word));
@@ -121,16 +122,16 @@ int pthread_mutex_unlock(Word* mutex) {
 // waiting for another to finish a static's first run, which is rare and
 // short) checks its state again after every wait.  Broadcast has nothing to
 // do.
-int pthread_cond_wait(Word* /*condition*/, Word* mutex) {
+int pthread_cond_wait(pthread_cond_t* /*condition*/, pthread_mutex_t* mutex) {
     const int unlocked = pthread_mutex_unlock(mutex);
     if (unlocked != 0) return unlocked;
     Sleep(1);
     return pthread_mutex_lock(mutex);
 }
 
-int pthread_cond_broadcast(Word* /*condition*/) { return 0; }
+int pthread_cond_broadcast(pthread_cond_t* /*condition*/) { return 0; }
 
-int pthread_key_create(unsigned* key, void (*destructor)(void*)) {
+int pthread_key_create(pthread_key_t* key, void (*destructor)(void*)) {
     const DWORD index = TlsAlloc();
     if (index == TLS_OUT_OF_INDEXES) return EAGAIN;
     if (destructor && ___w64_mingwthr_add_key_dtor(index, destructor) != 0) {
@@ -143,14 +144,14 @@ int pthread_key_create(unsigned* key, void (*destructor)(void*)) {
 
 // TlsGetValue clears the last error on success; the value is read while an
 // exception is thrown, so the error is kept as the locks keep it.
-void* pthread_getspecific(unsigned key) {
+void* pthread_getspecific(pthread_key_t key) {
     const DWORD lastError = GetLastError();
     void* value = TlsGetValue(key);
     SetLastError(lastError);
     return value;
 }
 
-int pthread_setspecific(unsigned key, const void* value) {
+int pthread_setspecific(pthread_key_t key, const void* value) {
     return TlsSetValue(key, const_cast<void*>(value)) ? 0 : EINVAL;
 }
 

@@ -5,6 +5,7 @@
 // refuse the two together.  So would std::thread: the threads are Win32
 // ones.  Run with a case's name, it runs that case; without, all of them.
 
+#include <pthread.h>
 #include <windows.h>
 #include <process.h>
 
@@ -15,15 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern "C" {
-int pthread_once(long* once, void (*function)());
-int pthread_mutex_lock(intptr_t* mutex);
-int pthread_mutex_unlock(intptr_t* mutex);
-int pthread_mutex_destroy(intptr_t* mutex);
-int pthread_key_create(unsigned* key, void (*destructor)(void*));
-int pthread_setspecific(unsigned key, const void* value);
-}
 
 namespace {
 
@@ -111,7 +103,7 @@ void SlowOnce() {
 // flag: the first caller runs the function, and a caller that comes while
 // it runs returns only after it has finished.
 void AOnceFunctionRunsOnceAndLaterCallersWaitForIt() {
-    long once = 0;
+    pthread_once_t once = PTHREAD_ONCE_INIT;
     std::atomic<int> early{0};
     RunTogether(8, [&](int) {
         pthread_once(&once, SlowOnce);
@@ -125,17 +117,18 @@ void AOnceFunctionRunsOnceAndLaterCallersWaitForIt() {
 // threads from its first lock on, when all of them lock it first at once.
 // The recursive one is locked twice by its owner.
 void AMutexKeepsOutOtherThreads() {
-    for (intptr_t initial : {intptr_t{-1}, intptr_t{-3}}) {
-        intptr_t mutex = initial;
+    for (pthread_mutex_t initial : {PTHREAD_MUTEX_INITIALIZER, PTHREAD_RECURSIVE_MUTEX_INITIALIZER}) {
+        const bool recursive = initial == PTHREAD_RECURSIVE_MUTEX_INITIALIZER;
+        pthread_mutex_t mutex = initial;
         long counter = 0;  // not atomic: the mutex alone guards it
         RunTogether(8, [&](int) {
             for (int i = 0; i < 5000; ++i) {
                 pthread_mutex_lock(&mutex);
-                if (initial == -3) pthread_mutex_lock(&mutex);
+                if (recursive) pthread_mutex_lock(&mutex);
                 const long seen = counter;
                 if (i % 1000 == 0) Sleep(1);  // a wide window for a second owner
                 counter = seen + 1;
-                if (initial == -3) pthread_mutex_unlock(&mutex);
+                if (recursive) pthread_mutex_unlock(&mutex);
                 pthread_mutex_unlock(&mutex);
             }
         });
@@ -210,7 +203,7 @@ void CountDestroyed(void* value) {
 // set a value, and not for one that did not.  The runtime frees each
 // thread's exception state this way.
 void ASlotsDestructorRunsWhenItsThreadEnds() {
-    unsigned key = 0;
+    pthread_key_t key = 0;
     EXPECT(pthread_key_create(&key, CountDestroyed) == 0);
     static int marker;
     RunTogether(1, [&](int) { pthread_setspecific(key, &marker); });
