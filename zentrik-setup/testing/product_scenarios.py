@@ -67,6 +67,15 @@ class Failed(Exception):
     pass
 
 
+class Vanished(Failed):
+    """The driver ended with code 1 but without the line it writes before
+    every failure of its own: something outside it ended it.  Wine's server
+    ends each program of its prefix so (code 1, not a word) when it shuts
+    down or is told to.  That says nothing about the product, so the
+    scenario runs once more, from a fresh copy of the prefix; a second such
+    end fails it."""
+
+
 class Skipped(Exception):
     """The scenario cannot run on this machine; the reason is printed."""
 
@@ -145,6 +154,8 @@ class Prefix:
         sys.stdout.write("".join(line for line in output.splitlines(keepends=True)
                                  if not re.match(r"[0-9a-f]{4}:(Call|Ret|Starting|trace:)", line)))
         if code != 0:
+            if code == 1 and not re.search(r"^product_driver ", output, re.MULTILINE):
+                raise Vanished(f"step {' '.join(arguments)} ended with {code} without a word from the driver")
             raise Failed(f"step {' '.join(arguments)} failed ({code})")
         return output
 
@@ -789,7 +800,11 @@ def main():
         return 1
     started = time.monotonic()
     try:
-        SCENARIOS[args.scenario](args)
+        try:
+            SCENARIOS[args.scenario](args)
+        except Vanished as failure:
+            print(f"{args.scenario}: {failure}; once more, from a fresh copy of the prefix", flush=True)
+            SCENARIOS[args.scenario](args)
     except Failed as failure:
         print(f"{args.scenario}: {failure}", file=sys.stderr)
         return 1
