@@ -158,12 +158,25 @@ std::string Win32SystemCalls::CreateTempFile(const std::string& prefix) {
     return name;
 }
 
-std::unique_ptr<OutputFile> Win32SystemCalls::CreateOutputFile(const std::string& path, std::uint32_t* error) {
+namespace {
+
+std::unique_ptr<OutputFile> OpenOutputFile(const std::string& path, DWORD disposition, std::uint32_t* error) {
     win::FileHandle file(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (error) *error = file ? syserr::kOk : FailureError();
     if (!file) return nullptr;
     return std::make_unique<Win32OutputFile>(std::move(file));
+}
+
+}  // namespace
+
+std::unique_ptr<OutputFile> Win32SystemCalls::CreateOutputFile(const std::string& path, std::uint32_t* error) {
+    return OpenOutputFile(path, CREATE_ALWAYS, error);
+}
+
+std::unique_ptr<OutputFile> Win32SystemCalls::CreateNewOutputFile(const std::string& path, std::uint32_t* error) {
+    // One call finds the name free and takes it: nothing can come between.
+    return OpenOutputFile(path, CREATE_NEW, error);
 }
 
 std::optional<FileTime> Win32SystemCalls::LastWriteTime(const std::string& path) {

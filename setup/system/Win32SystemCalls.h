@@ -35,6 +35,7 @@ public:
     std::uint32_t DeleteFile(const std::string& path) override;
     std::string CreateTempFile(const std::string& prefix) override;
     std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, std::uint32_t* error) override;
+    std::unique_ptr<OutputFile> CreateNewOutputFile(const std::string& path, std::uint32_t* error) override;
     std::optional<FileTime> LastWriteTime(const std::string& path) override;
     std::optional<std::uint64_t> FileVersion(const std::string& path) override;
     bool DriveHasRoot(const std::string& root) override;

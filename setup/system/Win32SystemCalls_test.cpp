@@ -250,6 +250,49 @@ TEST_F(Win32SystemCallsTest, OutputFilesThatCannotBeOpenedSayWhy) {
     EXPECT_EQ(Read("held.bin"), "keep");
 }
 
+// A new output file is made only where nothing has the name: a file there,
+// even a read-only one or one held without sharing, is left as it was.
+TEST_F(Win32SystemCallsTest, ANewOutputFileIsMadeOnlyWhereNothingHasTheName) {
+    const struct {
+        const char* name;
+        std::uint32_t error;  // 0: any refusal
+    } cases[] = {
+        {"plain.bin", syserr::kFileExists},
+        {"readonly.bin", syserr::kFileExists},
+        {"held.bin", syserr::kFileExists},
+        {"folder", 0},
+        {"missing\\out.bin", syserr::kPathNotFound},
+    };
+    ASSERT_EQ(system_.CreateFolder(Path("folder")), syserr::kOk);
+    for (const char* name : {"plain.bin", "readonly.bin", "held.bin"}) Write(name, "keep");
+    ASSERT_EQ(system_.SetAttributes(Path("readonly.bin"), kAttributeReadOnly), syserr::kOk);
+    win::FileHandle held = Hold(Path("held.bin"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t error = syserr::kOk;
+        EXPECT_FALSE(system_.CreateNewOutputFile(Path(c.name), &error));
+        if (c.error) {
+            EXPECT_EQ(error, c.error);
+        } else {
+            EXPECT_NE(error, syserr::kOk);
+        }
+    }
+    held = win::FileHandle();
+    for (const char* name : {"plain.bin", "readonly.bin", "held.bin"}) EXPECT_EQ(Read(name), "keep") << name;
+    const std::optional<std::uint32_t> folder = system_.Attributes(Path("folder"));
+    EXPECT_TRUE(folder && (*folder & kAttributeDirectory));
+    ASSERT_EQ(system_.SetAttributes(Path("readonly.bin"), 0), syserr::kOk);
+
+    std::uint32_t error = 99;
+    std::unique_ptr<OutputFile> out = system_.CreateNewOutputFile(Path("new.bin"), &error);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(error, syserr::kOk);
+    EXPECT_FALSE(Hold(Path("new.bin"), FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)) << "not shared";
+    EXPECT_TRUE(out->Write("new", 3));
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(Read("new.bin"), "new");
+}
+
 TEST_F(Win32SystemCallsTest, LastWriteTimeIsReadAlsoOfAFileHeldWithoutSharing) {
     Write("file.txt", "x");
     const std::string path = Path("file.txt");

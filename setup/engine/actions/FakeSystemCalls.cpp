@@ -549,6 +549,15 @@ std::unique_ptr<OutputFile> FakeSystemCalls::CreateOutputFile(const std::string&
     return std::make_unique<FakeOutputFile>(*this, lower);
 }
 
+std::unique_ptr<OutputFile> FakeSystemCalls::CreateNewOutputFile(const std::string& path, std::uint32_t* error) {
+    std::optional<std::uint32_t> failure = Injected("CreateNewOutputFile", path);
+    const std::string lower = Lower(path);
+    if (!failure && (files_.count(lower) || FolderExists(lower))) failure = syserr::kFileExists;
+    if (!failure) return CreateOutputFile(path, error);
+    if (error) *error = *failure;
+    return nullptr;
+}
+
 std::optional<FileTime> FakeSystemCalls::LastWriteTime(const std::string& path) {
     if (Injected("LastWriteTime", path)) return std::nullopt;
     auto it = files_.find(Lower(path));

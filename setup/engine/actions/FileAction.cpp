@@ -52,6 +52,16 @@ void FileAction::Apply(const std::string& record) {
     std::string reason;
     if (!MakeFolder(SplitPath(file->target).directory, &reason)) return Problem(file->target, reason);
     deferred_ = false;
+    // Most targets are new: making the file is then also the look that
+    // says nothing was there.  Whatever keeps it from being made (a file or
+    // folder of that name, a refusal, an entry that cannot be read) leaves
+    // everything as it was, and the record goes the general way.
+    bool created = false;
+    if (ExtractNew(file->source, file->target, &created, &reason)) {
+        if (!(file->flags & kFileFlagNoLog)) log_.Add(LogItem::File, file->target);
+        return Finish(*file);
+    }
+    if (created) return Problem(file->target, reason);
     // Known before the record changes anything: an undo must leave a file
     // that was there before.
     const std::optional<std::uint32_t> existing = system_.Attributes(file->target);
@@ -68,15 +78,19 @@ void FileAction::Apply(const std::string& record) {
             log_.Add(LogItem::File, file->target);
         }
     }
-    if (file->flags & kFileFlagShared) {
-        NoteValueBefore(system_, log_, "HKLM", kSharedDllsKey, file->target);
-        IncreaseSharedCount(system_, file->target);
+    Finish(*file);
+}
+
+void FileAction::Finish(const FileRecord& file) {
+    if (file.flags & kFileFlagShared) {
+        NoteValueBefore(system_, log_, "HKLM", kSharedDllsKey, file.target);
+        IncreaseSharedCount(system_, file.target);
     }
-    if ((file->flags & kFileFlagRegister) && !deferred_) {
-        Register(*file);
-        if (logged) log_.Add(LogItem::RegisteredFile, file->target);
+    if ((file.flags & kFileFlagRegister) && !deferred_) {
+        Register(file);
+        if (!(file.flags & kFileFlagNoLog)) log_.Add(LogItem::RegisteredFile, file.target);
     }
-    if (file->flags & kFileFlagAttributes) system_.SetAttributes(file->target, file->attributes);
+    if (file.flags & kFileFlagAttributes) system_.SetAttributes(file.target, file.attributes);
 }
 
 void FileAction::Remove(const std::string& item) { RemoveInstalledFile(system_, item); }
@@ -155,6 +169,15 @@ bool FileAction::Install(const FileRecord& file, const std::optional<std::uint32
         *problem = system_.ErrorText(replacer_.LastFailure());
     }
     return true;
+}
+
+bool FileAction::ExtractNew(const std::string& source, const std::string& path, bool* created, std::string* reason) {
+    *created = false;
+    if (!archive_.Locate(source)) return false;
+    if (archive_.ExtractCurrentToNew(path, system_, progress_, created)) return true;
+    const std::uint32_t error = archive_.LastSystemError();
+    *reason = error ? system_.ErrorText(error) : archive_.LastError();
+    return false;
 }
 
 bool FileAction::Extract(const std::string& source, const std::string& path, std::string* reason) {

@@ -92,6 +92,12 @@ private:
     bool Install(const FileRecord& file, const std::optional<std::uint32_t>& existing, std::string* reason,
                  std::string* problem);
     bool Extract(const std::string& source, const std::string& path, std::string* reason);
+    // Extracts into a target no file has yet; *created false (and nothing
+    // touched) when the target could not be made that way.
+    bool ExtractNew(const std::string& source, const std::string& path, bool* created, std::string* reason);
+    // What every installed file gets after its data: the shared count, the
+    // registration and the attributes its record asks for.
+    void Finish(const FileRecord& file);
     void Register(const FileRecord& file);
     void Problem(const std::string& target, const std::string& reason);
 

@@ -143,6 +143,56 @@ TEST_F(FileActionTest, AMissingTargetIsExtractedIntoItsNewFolder) {
     EXPECT_FALSE(Called("CreateTempFile"));
 }
 
+// Making a new target is also the look that says nothing was there: the
+// common case costs no separate look.  Whatever keeps the target from
+// being made that way leaves everything as it was, and the record goes
+// the general way (a file there is replaced or kept and stays in an undo;
+// a folder is never replaced; a refusal gets the general way's tries).
+TEST_F(FileActionTest, ATargetIsMadeAsNewUnlessSomethingHasItsName) {
+    const std::string target = "C:\\App\\a.txt";
+    enum Before { kNothing, kFile, kFolder, kRefusedOnce };
+    struct Case {
+        const char* name;
+        Before before;
+        const char* bytes;     // the target's afterwards ("" for a folder)
+        bool looked;           // its attributes were asked for
+        bool undoRemovesIt;    // created by this run
+        const char* problem;   // in the error log, "" for none
+    } cases[] = {
+        {"nothing there", kNothing, "new", false, true, ""},
+        {"an older file", kFile, "new", true, false, ""},
+        {"a folder", kFolder, "", true, false, "a folder has that name"},
+        {"a new-file call refused once", kRefusedOnce, "new", true, true, ""},
+    };
+    WriteArchive({{"a.txt", "new"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystemCalls system;
+        system.AddFolder("C:\\App");
+        if (c.before == kFile) system.AddFile(target, "old", kArchiveTime - 2 * kSecond);
+        if (c.before == kFolder) system.AddFolder(target);
+        if (c.before == kRefusedOnce) system.Fail("CreateNewOutputFile", target, syserr::kAccessDenied, 1);
+        InstallLog log(folder_.Name(), "other.log", false);
+        ErrorLog errors(system, "C:\\App", &log);
+        FileAction action(log, progress_, system, {kSetupDir, FakeSystemCalls::kWindowsFolder, kXP}, &errors);
+        action.Apply("1,a.txt," + target + ",0,0");
+
+        const FakeSystemCalls::File* file = system.FindFile(target);
+        EXPECT_EQ(file ? file->bytes : "", c.bytes);
+        if (c.before == kFolder) {
+            EXPECT_TRUE(system.HasFolder(target));
+        }
+        bool looked = false;
+        for (const std::string& call : system.Calls()) looked = looked || call == "Attributes " + target;
+        EXPECT_EQ(looked, c.looked);
+        EXPECT_EQ(LoggedItems(log, "APPFILES"), c.before == kFolder ? Items{} : Items{target});
+        EXPECT_EQ(log.CreatedItems("APPFILES"), c.undoRemovesIt ? Items{target} : Items{});
+        const std::string problem = errors.Messages().empty() ? "" : errors.Messages().front();
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        EXPECT_EQ(errors.Messages().empty(), *c.problem == '\0');
+    }
+}
+
 // A folder the run has made or found is not asked for again at the next
 // file in it; a program the run starts (a registration) may change the
 // folders, so after one each folder is asked for again, and one it took

@@ -132,6 +132,18 @@ public:
     // Creates or truncates `path` for writing, no sharing.  Null, with the
     // system's error in *error when given, when it cannot be opened.
     virtual std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path, std::uint32_t* error) = 0;
+    // Creates `path` for writing, no sharing, only when nothing has that
+    // name yet.  Null otherwise, with kFileExists in *error (when given) for
+    // a name that is taken, or the system's error.  Here as a look and then
+    // CreateOutputFile, which a double that changes either call keeps
+    // seeing; the real system makes it one call that cannot race.
+    virtual std::unique_ptr<OutputFile> CreateNewOutputFile(const std::string& path, std::uint32_t* error) {
+        if (Attributes(path)) {
+            if (error) *error = syserr::kFileExists;
+            return nullptr;
+        }
+        return CreateOutputFile(path, error);
+    }
     // The last-write time of a file; none when it cannot be read.
     virtual std::optional<FileTime> LastWriteTime(const std::string& path) = 0;
     // The file version of the fixed part of the file's version resource,
@@ -241,6 +253,9 @@ public:
 
 // Passes every call to another SystemCalls.  Tests derive from it to make
 // one call fail (or record it) and leave the rest to the real system.
+// CreateNewOutputFile is the one call not passed on: it goes through this
+// object's own Attributes and CreateOutputFile, so that a double that
+// fails or records file creation still sees every file made.
 class ForwardingSystemCalls : public SystemCalls {
 public:
     explicit ForwardingSystemCalls(SystemCalls& inner) : inner_(inner) {}

@@ -239,8 +239,7 @@ bool ArchiveReader::State::Inflate(const ZipEntry& entry, std::uint64_t at, Outp
 bool ArchiveReader::ExtractCurrentTo(const std::string& path, SystemCalls& system, ProgressDisplay& progress) {
     State& s = *state_;
     if (!s.current) return s.Fail("no entry is located");
-    const ZipEntry& entry = *s.current;
-    const std::optional<std::uint64_t> dataStart = s.DataStart(entry);
+    const std::optional<std::uint64_t> dataStart = s.DataStart(*s.current);
     if (!dataStart) return false;
 
     // A file a moment ago held by a virus scanner or an indexer often opens
@@ -250,11 +249,33 @@ bool ArchiveReader::ExtractCurrentTo(const std::string& path, SystemCalls& syste
     if (!out) out = system.CreateOutputFile(path, &error);
     if (!out)
         return s.Fail("cannot open the output file " + Quoted(path) + " (error " + std::to_string(error) + ")", error);
+    return WriteCurrent(std::move(out), *dataStart, path, system, progress);
+}
 
+bool ArchiveReader::ExtractCurrentToNew(const std::string& path, SystemCalls& system, ProgressDisplay& progress,
+                                        bool* created) {
+    *created = false;
+    State& s = *state_;
+    if (!s.current) return s.Fail("no entry is located");
+    const std::optional<std::uint64_t> dataStart = s.DataStart(*s.current);
+    if (!dataStart) return false;
+
+    std::uint32_t error = syserr::kOk;
+    std::unique_ptr<OutputFile> out = system.CreateNewOutputFile(path, &error);
+    if (!out)
+        return s.Fail("cannot create the output file " + Quoted(path) + " (error " + std::to_string(error) + ")", error);
+    *created = true;
+    return WriteCurrent(std::move(out), *dataStart, path, system, progress);
+}
+
+bool ArchiveReader::WriteCurrent(std::unique_ptr<OutputFile> out, std::uint64_t dataStart, const std::string& path,
+                                 SystemCalls& system, ProgressDisplay& progress) {
+    State& s = *state_;
+    const ZipEntry& entry = *s.current;
     progress.SetRange(ProgressBar::Section, entry.uncompressedSize);
     progress.SetStep(ProgressBar::Section, static_cast<std::uint32_t>(kBufferSize));
-    bool ok = entry.method == kMethodStored ? s.CopyStored(entry, *dataStart, *out, progress)
-                                            : s.Inflate(entry, *dataStart, *out, progress);
+    bool ok = entry.method == kMethodStored ? s.CopyStored(entry, dataStart, *out, progress)
+                                            : s.Inflate(entry, dataStart, *out, progress);
     // The copy ends with a read that finds nothing more, and that read steps
     // the bar as every other does: an empty entry steps once.
     if (ok) progress.Step(ProgressBar::Section);

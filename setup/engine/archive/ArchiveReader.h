@@ -10,6 +10,7 @@
 
 #include "ZipDirectory.h"
 
+class OutputFile;
 class SystemCalls;
 class ProgressDisplay;
 
@@ -62,6 +63,13 @@ public:
     // output was opened, closes and deletes it, so no partial or corrupt file
     // is left at `path`.  Never writes more than the entry's stated size.
     bool ExtractCurrentTo(const std::string& path, SystemCalls& system, ProgressDisplay& progress);
+    // The same into a new file only (CreateNewOutputFile, one try): when
+    // something already has the name, or the entry cannot be read, or the
+    // file cannot be made, nothing is touched, false comes back and
+    // *created is false.  Once the file is made, *created is true and the
+    // rest goes as above.  Making the file tells whether the name was free,
+    // so the common case needs no look before it.
+    bool ExtractCurrentToNew(const std::string& path, SystemCalls& system, ProgressDisplay& progress, bool* created);
 
     // Why the last Open, Locate or ExtractCurrentTo failed, as one sentence
     // (such as "CRC-32 mismatch in \"a.txt\": ..."); "" after a success.
@@ -72,6 +80,10 @@ public:
     std::uint32_t LastSystemError() const;
 
 private:
+    // The current entry's data, from `dataStart`, into the opened `out`.
+    bool WriteCurrent(std::unique_ptr<OutputFile> out, std::uint64_t dataStart, const std::string& path,
+                      SystemCalls& system, ProgressDisplay& progress);
+
     struct State;
     std::unique_ptr<State> state_;
 };
