@@ -237,45 +237,42 @@ bool ArchiveReader::State::Inflate(const ZipEntry& entry, std::uint64_t at, Outp
 }
 
 bool ArchiveReader::ExtractCurrentTo(const std::string& path, SystemCalls& system, ProgressDisplay& progress) {
-    State& s = *state_;
-    if (!s.current) return s.Fail("no entry is located");
-    const std::optional<std::uint64_t> dataStart = s.DataStart(*s.current);
-    if (!dataStart) return false;
-
-    // A file a moment ago held by a virus scanner or an indexer often opens
-    // at the second try.
-    std::uint32_t error = syserr::kOk;
-    std::unique_ptr<OutputFile> out = system.CreateOutputFile(path, &error);
-    if (!out) out = system.CreateOutputFile(path, &error);
-    if (!out)
-        return s.Fail("cannot open the output file " + Quoted(path) + " (error " + std::to_string(error) + ")", error);
-    return WriteCurrent(std::move(out), *dataStart, path, system, progress);
+    bool created = false;
+    return Extract(path, false, system, progress, &created);
 }
 
 bool ArchiveReader::ExtractCurrentToNew(const std::string& path, SystemCalls& system, ProgressDisplay& progress,
                                         bool* created) {
+    return Extract(path, true, system, progress, created);
+}
+
+bool ArchiveReader::Extract(const std::string& path, bool onlyNew, SystemCalls& system, ProgressDisplay& progress,
+                            bool* created) {
     *created = false;
     State& s = *state_;
     if (!s.current) return s.Fail("no entry is located");
-    const std::optional<std::uint64_t> dataStart = s.DataStart(*s.current);
+    const ZipEntry& entry = *s.current;
+    const std::optional<std::uint64_t> dataStart = s.DataStart(entry);
     if (!dataStart) return false;
 
     std::uint32_t error = syserr::kOk;
-    std::unique_ptr<OutputFile> out = system.CreateNewOutputFile(path, &error);
+    std::unique_ptr<OutputFile> out;
+    if (onlyNew) {
+        out = system.CreateNewOutputFile(path, &error);
+    } else {
+        // A file a moment ago held by a virus scanner or an indexer often
+        // opens at the second try.
+        out = system.CreateOutputFile(path, &error);
+        if (!out) out = system.CreateOutputFile(path, &error);
+    }
     if (!out)
-        return s.Fail("cannot create the output file " + Quoted(path) + " (error " + std::to_string(error) + ")", error);
+        return s.Fail("cannot open the output file " + Quoted(path) + " (error " + std::to_string(error) + ")", error);
     *created = true;
-    return WriteCurrent(std::move(out), *dataStart, path, system, progress);
-}
 
-bool ArchiveReader::WriteCurrent(std::unique_ptr<OutputFile> out, std::uint64_t dataStart, const std::string& path,
-                                 SystemCalls& system, ProgressDisplay& progress) {
-    State& s = *state_;
-    const ZipEntry& entry = *s.current;
     progress.SetRange(ProgressBar::Section, entry.uncompressedSize);
     progress.SetStep(ProgressBar::Section, static_cast<std::uint32_t>(kBufferSize));
-    bool ok = entry.method == kMethodStored ? s.CopyStored(entry, dataStart, *out, progress)
-                                            : s.Inflate(entry, dataStart, *out, progress);
+    bool ok = entry.method == kMethodStored ? s.CopyStored(entry, *dataStart, *out, progress)
+                                            : s.Inflate(entry, *dataStart, *out, progress);
     // The copy ends with a read that finds nothing more, and that read steps
     // the bar as every other does: an empty entry steps once.
     if (ok) progress.Step(ProgressBar::Section);

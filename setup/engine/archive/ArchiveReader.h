@@ -10,7 +10,6 @@
 
 #include "ZipDirectory.h"
 
-class OutputFile;
 class SystemCalls;
 class ProgressDisplay;
 
@@ -80,9 +79,10 @@ public:
     std::uint32_t LastSystemError() const;
 
 private:
-    // The current entry's data, from `dataStart`, into the opened `out`.
-    bool WriteCurrent(std::unique_ptr<OutputFile> out, std::uint64_t dataStart, const std::string& path,
-                      SystemCalls& system, ProgressDisplay& progress);
+    // ExtractCurrentTo, or ExtractCurrentToNew when `onlyNew`; *created
+    // tells whether the output was made.
+    bool Extract(const std::string& path, bool onlyNew, SystemCalls& system, ProgressDisplay& progress,
+                 bool* created);
 
     struct State;
     std::unique_ptr<State> state_;
