@@ -53,8 +53,10 @@ std::string WithoutTrailingBackslash(std::string path) {
 // path back into a list).
 using FolderPathCall = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
 
+// The shell library may not be loaded yet (it comes at its first call), and
+// it stays loaded once it is.
 FolderPathCall FolderPathFunction() {
-    HMODULE shell = GetModuleHandleA("shell32.dll");
+    HMODULE shell = LoadLibraryA("shell32.dll");
     return shell ? reinterpret_cast<FolderPathCall>(reinterpret_cast<void*>(GetProcAddress(shell, "SHGetFolderPathA")))
                  : nullptr;
 }
