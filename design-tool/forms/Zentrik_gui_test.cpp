@@ -93,7 +93,7 @@ class ZentrikGui : public ::testing::Test {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display for Wine (DISPLAY is not set); run under xvfb-run";
     ASSERT_TRUE(program_.Start(ZentrikPath())) << ZentrikPath() << ": error " << GetLastError();
     enter_ = WaitForWindow(program_, kEnterCaption);
-    ASSERT_NE(enter_, nullptr) << "the opening form did not show";
+    ASSERT_NE(enter_, nullptr) << "the opening form did not show" << Ended();
   }
 
   // "I Accept" on the opening form: the input form, fresh.
@@ -151,7 +151,13 @@ class ZentrikGui : public ::testing::Test {
     program_.Terminate();
     ASSERT_TRUE(program_.Start(exe)) << exe << ": error " << GetLastError();
     enter_ = WaitForWindow(program_, kEnterCaption);
-    ASSERT_NE(enter_, nullptr) << "the opening form did not show";
+    ASSERT_NE(enter_, nullptr) << "the opening form did not show" << Ended();
+  }
+
+  // For a form that did not show: how the program ended, if it did (its
+  // own failure, or 1 when Wine's server ended the prefix's programs).
+  std::string Ended() {
+    return program_.Running() ? std::string() : "; the program ended with code " + std::to_string(program_.Wait(0));
   }
 
   Program program_;
