@@ -216,6 +216,9 @@ def main():
                     raise scenarios.Failed(f"uninstall.exe /s ended with {code}")
                 product_bench.wait_gone(app_dir)
                 removals[label].append(time.monotonic() - started)
+                if os.environ.get("INSTALLER_BENCH_VERBOSE"):
+                    print(f"    {label}: Wine's start {starts[-1]:.3f} s, setup {installs[label][-1]:.3f} s, "
+                          f"removal {removals[label][-1]:.3f} s")
         wine_start = statistics.median(starts)
         print("  " + product_bench.describe("Wine's start and end of a trivial program", starts) +
               f"; processor {statistics.median(start_cpu):.3f} s")

@@ -21,6 +21,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -62,19 +63,41 @@ def express_package(args, work):
     return folder, record_count(script)
 
 
-def timed(prefix, *arguments, cwd=None):
+def timed(prefix, *arguments, cwd=None, limit_s=240):
+    """Wall seconds from the start of a program under Wine to its end, and
+    its exit code.  The wait blocks until the end: a wait with a time limit
+    polls, every 50 ms once the first tenth of a second has passed, which
+    would round every figure up to the next poll.  The limit is kept by a
+    timer that ends the program instead."""
     started = time.monotonic()
-    done = subprocess.run([prefix.args.wine, *arguments], env=prefix.env, cwd=cwd, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
-    return time.monotonic() - started, done.returncode
+    process = subprocess.Popen([prefix.args.wine, *arguments], env=prefix.env, cwd=cwd, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    overdue = threading.Event()
+
+    def end_overdue():
+        overdue.set()
+        process.kill()
+
+    watchdog = threading.Timer(limit_s, end_overdue)
+    watchdog.start()
+    try:
+        code = process.wait()
+    finally:
+        watchdog.cancel()
+    elapsed = time.monotonic() - started
+    if overdue.is_set():
+        raise subprocess.TimeoutExpired(process.args, limit_s)
+    return elapsed, code
 
 
 def wait_gone(path, deadline_s=120):
+    """Waits for `path` to go, looking every millisecond: a coarser look
+    would add up to its interval to a removal's time."""
     end = time.monotonic() + deadline_s
     while os.path.exists(path):
         if time.monotonic() > end:
             raise scenarios.Failed(f"{path} is still there")
-        time.sleep(0.01)
+        time.sleep(0.001)
 
 
 def describe(label, values):
