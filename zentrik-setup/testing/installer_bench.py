@@ -200,8 +200,11 @@ def main():
         removals = {label: [] for label, _, _ in variants}
         print(f"Setup of {len(names)} files, {size / MiB:.1f} MiB in {FOLDERS} folders, under Wine "
               f"(warm server, {args.runs} runs each); {load()} at the start")
-        for _ in range(args.runs):
-            for label, _, _ in variants:
+        for turn in range(args.runs):
+            # The two builds take turns at going first: the first of a turn
+            # was seen to come out slower than the second for the same
+            # program, by about 0.15 ms per record.
+            for label, _, _ in (variants if turn % 2 == 0 else variants[::-1]):
                 wall, cpu, _ = timed(prefix, windows_name(args.driver), "program-starts")
                 starts.append(wall)
                 start_cpu.append(cpu)
