@@ -3,6 +3,7 @@
 // the fixture whatever happens.  The cases read the screen, so they run
 // one at a time.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <chrono>
 #include <cstdio>
@@ -654,6 +655,56 @@ TEST_F(WizardWalk, EveryPageToTheFinishInstallsOrOnlyImitates) {
         }
         EXPECT_NE(log.find(std::string("HKCU,") + kWalkKey + ",AppDir\r\n"), std::string::npos) << log;
     }
+}
+
+// Browse on the destination page opens the shell's folder browser under the
+// language file's title (the shell library is loaded at this first call).
+// Cancel there keeps the destination; OK makes it the chosen folder with
+// the setup's own folder name after it.
+TEST_F(WizardWalk, BrowseChoosesTheDestinationInTheShellsFolderBrowser) {
+    scenario_.English().Set("CHOOSE_DIRECTORY_DIALOG", "Dialog_Title", "Choose a Folder");
+    scenario_.English().Set("CHOOSE_DIRECTORY_DIALOG", "Static1", "Where should it go?");
+    Start("");
+    HWND page = Page("Welcome");
+    ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
+    ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+    page = Page("User Information");
+    ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
+    ASSERT_TRUE(Click(Control(page, IDC_NEXT)));
+    page = Page("Choose Destination Location");
+    ASSERT_TRUE(page) << DescribeWindows(scenario_.Program());
+    ASSERT_EQ(Text(Control(page, IDC_EDIT)), Installed());
+
+    // The browser opens with nothing but its root chosen: the desktop.
+    char desktop[MAX_PATH] = "";
+    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
+    const struct {
+        const char* answer;
+        int button;
+        std::string destination;
+    } cases[] = {
+        {"Cancel", IDCANCEL, Installed()},
+        {"OK", IDOK, std::string(desktop) + "\\Installed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(Click(Control(page, IDC_BROWSE)));
+        HWND browser = WaitForWindow(scenario_.Program(), "Choose a Folder");
+        ASSERT_TRUE(browser) << DescribeWindows(scenario_.Program());
+        EXPECT_TRUE(ControlByText(browser, "Where should it go?"));
+        EXPECT_FALSE(IsEnabled(page));
+        ASSERT_TRUE(Click(Control(browser, c.button)));
+        EXPECT_TRUE(WaitForWindowGone(browser));
+        EXPECT_TRUE(WaitUntil([&] { return IsEnabled(page); }));
+        EXPECT_EQ(Text(Control(page, IDC_EDIT)), c.destination);
+    }
+
+    ASSERT_TRUE(Click(Control(page, IDCANCEL)));
+    HWND confirmation = WaitForWindow(scenario_.Program(), "Exit Setup");
+    ASSERT_TRUE(confirmation) << DescribeWindows(scenario_.Program());
+    ASSERT_TRUE(Click(Control(confirmation, IDC_EXIT)));
+    EXPECT_NE(scenario_.ExitCode(30000), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(GetFileAttributesA((std::string(desktop) + "\\Installed").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // Exit on the process page while the records are still being worked
