@@ -658,9 +658,9 @@ TEST_F(WizardWalk, EveryPageToTheFinishInstallsOrOnlyImitates) {
 }
 
 // Browse on the destination page opens the shell's folder browser under the
-// language file's title (the shell library is loaded at this first call).
-// Cancel there keeps the destination; OK makes it the chosen folder with
-// the setup's own folder name after it.
+// language file's title (the shell library comes at its first call, which
+// may be this one).  Cancel there keeps the destination; OK makes it the
+// chosen folder with the setup's own folder name after it.
 TEST_F(WizardWalk, BrowseChoosesTheDestinationInTheShellsFolderBrowser) {
     scenario_.English().Set("CHOOSE_DIRECTORY_DIALOG", "Dialog_Title", "Choose a Folder");
     scenario_.English().Set("CHOOSE_DIRECTORY_DIALOG", "Static1", "Where should it go?");
