@@ -108,7 +108,9 @@ function(zentrik_manifest target name level description)
   string(REGEX REPLACE "[ ]*<!--[^>]*-->\n" "" text "${text}")
   file(GENERATE OUTPUT ${manifest} CONTENT "${text}")
   # 1 is CREATEPROCESS_MANIFEST_RESOURCE_ID, 24 RT_MANIFEST.
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}-manifest.rc "1 24 \"${manifest}\"\n")
+  # Written only when it changes: a new date on every configure would build
+  # the resource and link the program again each time.
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}-manifest.rc CONTENT "1 24 \"${manifest}\"\n" @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}-manifest.rc)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}-manifest.rc PROPERTIES OBJECT_DEPENDS ${manifest})
 endfunction()
