@@ -66,9 +66,9 @@ def express_package(args, work):
 def timed(prefix, *arguments, cwd=None, limit_s=240):
     """Wall seconds from the start of a program under Wine to its end, and
     its exit code.  The wait blocks until the end: a wait with a time limit
-    polls, every 50 ms once the first tenth of a second has passed, which
-    would round every figure up to the next poll.  The limit is kept by a
-    timer that ends the program instead."""
+    polls at doubling intervals up to 50 ms (every 50 ms from about 63 ms
+    on), which would round every figure up to the next poll.  The limit is
+    kept by a timer that ends the program instead."""
     started = time.monotonic()
     process = subprocess.Popen([prefix.args.wine, *arguments], env=prefix.env, cwd=cwd, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
